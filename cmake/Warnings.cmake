@@ -1,0 +1,13 @@
+# Project-wide compile flags, applied through the tallyquest_options interface target.
+add_library(tallyquest_options INTERFACE)
+target_compile_options(tallyquest_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wsuggest-override)
+if(TALLYQUEST_WERROR)
+  target_compile_options(tallyquest_options INTERFACE -Werror)
+endif()
+if(SANITIZE)
+  target_compile_options(tallyquest_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tallyquest_options INTERFACE -fsanitize=address,undefined)
+endif()
+# Everything includes from the repository root: "engine/task.h", "game/data/wallet.h".
+target_include_directories(tallyquest_options INTERFACE ${PROJECT_SOURCE_DIR})

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace Engine {
+
+// The saved-preferences store: integer, float and text values under text keys.
+// Reads are served from memory. Writes reach the disk only at Flush (one transaction holding just
+// the keys changed since the last flush); the game flushes explicitly and at pause and quit.
+// A store opened without a file lives in memory only (tests).
+//
+// On disk: <file>, table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value) with kind one of
+// 'int', 'float', 'text'. The file is created with mode 0600. A file that cannot be read as such a
+// store is moved aside as "<file>.corrupt-<timestamp>" (never deleted), logged, and a fresh store
+// is started in its place.
+class PrefsStore {
+ public:
+  using Value = std::variant<int, float, std::string>;
+
+  // An in-memory store that never touches the disk.
+  PrefsStore();
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // Opens (or creates) the store file. Never fails: an unusable file is moved aside and a fresh
+  // store started; if even that cannot be written, the store keeps working in memory and logs.
+  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
+
+  bool HasKey(std::string_view key) const;
+  // A read of a key that is missing, or holds a value of another kind, gives the default.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes what changed since the last flush. False (and a log line) when the disk write failed;
+  // the changes then stay pending for the next flush.
+  bool Flush();
+
+  // Whether the store is backed by a file.
+  bool Persistent() const { return db_ != nullptr; }
+
+  // The process-wide store the game's preference helpers use; null until installed.
+  static PrefsStore* Current();
+  // Installs a store (not owned); returns the previous one.
+  static PrefsStore* SetCurrent(PrefsStore* store);
+
+ private:
+  void Set(std::string_view key, Value value);
+
+  std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;
+  bool clearAll_ = false;
+  sqlite3* db_ = nullptr;
+  std::filesystem::path file_;
+};
+
+}  // namespace Engine

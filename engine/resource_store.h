@@ -1,0 +1,41 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// Loads authored assets (texts and JSON) by a relative path under the assets root.
+// Refuses, with an error log and no result, absolute paths, ".." segments, NUL bytes and any path
+// that resolves (through links too) outside the root.
+class ResourceStore {
+ public:
+  explicit ResourceStore(std::filesystem::path root);
+
+  const std::filesystem::path& Root() const { return root_; }
+
+  std::optional<std::string> LoadText(std::string_view path) const;
+  // Parsed as ordered JSON; a file that is not valid JSON logs and gives none.
+  std::optional<nlohmann::ordered_json> LoadJson(std::string_view path) const;
+  bool Exists(std::string_view path) const;
+
+  // The checked absolute file path of an asset, or none (with the same refusals as above).
+  std::optional<std::filesystem::path> Resolve(std::string_view path) const;
+
+  // The process-wide store; null until installed.
+  static ResourceStore* Current();
+  static ResourceStore* SetCurrent(ResourceStore* store);
+
+  // The assets folder of this checkout or install: $TALLYQUEST_ASSETS_DIR, else the folder the
+  // build was configured with.
+  static std::filesystem::path DefaultRoot();
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace Engine
