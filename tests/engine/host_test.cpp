@@ -1,0 +1,128 @@
+#include "engine/awaiters.h"
+#include "engine/host.h"
+#include "tests/support/capture_log.h"
+#include "tests/support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Engine::Task;
+using Trace = std::vector<std::string>;
+using TestSupport::TestHost;
+
+class UpdateProbe : public Engine::Component {
+ public:
+  explicit UpdateProbe(Trace* t) : trace_(t) {}
+
+ protected:
+  void Update() override {
+    trace_->push_back("update");
+    Engine::Destroy(GetNode());
+  }
+  void OnDestroy() override { trace_->push_back("destroy"); }
+
+ private:
+  Trace* trace_;
+};
+
+Task<void> ResumeProbe(Trace* trace) {
+  co_await Engine::NextFrame();
+  trace->push_back("task");
+}
+
+TEST(HostTest, FrameRunsQueueTasksStagesUpdatesThenDestruction) {
+  Trace trace;
+  TestHost host;
+  host->Queue().Post([&trace] { trace.push_back("queue"); });
+  Task<void> task = ResumeProbe(&trace);
+  auto stage = host->AddFrameStage([&trace](double, double) { trace.push_back("stage"); });
+  host->CreateNode("probe")->AddComponent<UpdateProbe>(&trace);
+  host.Frame();
+  EXPECT_EQ(trace, (Trace{"queue", "task", "stage", "update", "destroy"}));
+}
+
+TEST(HostTest, ClocksFrameCounterAndTimeScale) {
+  TestHost host;
+  host.Frame(0.5);
+  host->SetTimeScale(0);
+  host.Frame(0.25);
+  EXPECT_DOUBLE_EQ(host->RealTime(), 0.75);
+  EXPECT_DOUBLE_EQ(host->Time(), 0.5);
+  EXPECT_DOUBLE_EQ(host->DeltaTime(), 0.0);
+  EXPECT_DOUBLE_EQ(host->UnscaledDeltaTime(), 0.25);
+  EXPECT_EQ(host->FrameCount(), 2u);
+}
+
+TEST(HostTest, QueueActionsPostedDuringTheDrainRunInTheSameDrainAndFailuresAreContained) {
+  TestSupport::CaptureLog log;
+  TestHost host;
+  Trace trace;
+  auto& queue = host->Queue();
+  queue.Post([&] {
+    trace.push_back("first");
+    queue.Post([&] { trace.push_back("posted during drain"); });
+  });
+  queue.Post([] { throw std::runtime_error("bad action"); });
+  queue.Post([&] { trace.push_back("after failure"); });
+  host.Frame();
+  EXPECT_EQ(trace, (Trace{"first", "after failure", "posted during drain"}));
+  EXPECT_TRUE(log.Contains("bad action", Engine::LogLevel::Error));
+}
+
+TEST(HostTest, QueueTakesActionsFromOtherThreadsInOrder) {
+  TestHost host;
+  std::vector<int> seen;
+  std::thread producer([&host, &seen] {
+    for (int i = 0; i < 100; ++i) host->Queue().Post([&seen, i] { seen.push_back(i); });
+  });
+  producer.join();
+  host.Frame();
+  ASSERT_EQ(seen.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
+}
+
+TEST(HostTest, RunUntilStopsAtTheConditionOrTheLimit) {
+  TestHost host;
+  EXPECT_TRUE(host->RunUntil([&] { return host->FrameCount() >= 10; }, 5.0));
+  EXPECT_EQ(host->FrameCount(), 10u);
+  EXPECT_FALSE(host->RunUntil([] { return false; }, 1.0));
+  EXPECT_NEAR(host->RealTime(), 10.0 / 60.0 + 1.0, 1.0 / 60.0);
+}
+
+TEST(HostTest, TeardownRunsDestroyHooksAndDropsTasks) {
+  Trace trace;
+  int resumed = 0;
+  {
+    TestHost host;
+    class Dying : public Engine::Component {
+     public:
+      explicit Dying(Trace* t) : trace_(t) {}
+
+     protected:
+      void OnDestroy() override { trace_->push_back("destroyed"); }
+
+     private:
+      Trace* trace_;
+    };
+    Engine::Node* node = host->CreateNode("n");
+    node->AddComponent<Dying>(&trace);
+    auto forever = [](int* r) -> Task<void> {
+      for (;;) {
+        co_await Engine::WaitSeconds(0.1);
+        ++*r;
+      }
+    };
+    node->StartTask(forever(&resumed));
+    Engine::Spawn(forever(&resumed));
+  }
+  EXPECT_EQ(trace, (Trace{"destroyed"}));
+  EXPECT_EQ(resumed, 0);
+}
+
+}  // namespace
