@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/date_time.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// The command line of the game.
+struct Options {
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> settingsFile;
+  bool offline = false;
+  std::optional<std::uint64_t> seed;
+  std::optional<int> language;
+  std::optional<Engine::DateTime> now;
+  // Headless without a script: how many frames to run before quitting.
+  int frames = 180;
+};
+
+// Parses the arguments. On a bad command line, returns none with the message (or the help text)
+// in `message`, and `exitCode` set to what the process should return.
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& message, int& exitCode);
+
+// "YYYY-MM-DDTHH:MM:SS" as a local date-time.
+std::optional<Engine::DateTime> ParseLocalDateTime(const std::string& text);
+
+}  // namespace App

@@ -1,0 +1,13 @@
+# Layers include downward only: engine/ sees neither platform/ nor game/, platform/ does not see game/.
+function(tallyquest_check_layer dir)
+  file(GLOB_RECURSE files ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(f ${files})
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${ARGN})/")
+    if(lines)
+      message(FATAL_ERROR "${f} includes a higher layer: ${lines}")
+    endif()
+  endforeach()
+endfunction()
+tallyquest_check_layer(engine "platform|game|app")
+tallyquest_check_layer(platform "game|app")
+tallyquest_check_layer(game "app")
