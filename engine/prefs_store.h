@@ -10,6 +10,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Engine {
 
@@ -19,9 +20,14 @@ namespace Engine {
 // A store opened without a file lives in memory only (tests).
 //
 // On disk: <file>, table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value) with kind one of
-// 'int', 'float', 'text'. The file is created with mode 0600. A file that cannot be read as such a
-// store is moved aside as "<file>.corrupt-<timestamp>" (never deleted), logged, and a fresh store
-// is started in its place.
+// 'int', 'float', 'text'. The file is created with mode 0600 (SQLite gives its journal files the
+// same mode). The database runs in WAL mode with synchronous=FULL: a flush that returned true is
+// on the disk, and a crash at any point leaves the last completed flush readable.
+// A file that cannot be read as such a store (not a database, damaged, or a prefs table of another
+// shape) is moved aside as "<file>.corrupt-<YYYYMMDDTHHMMSS>" (a "-N" counter appended when that
+// name is taken; its journal files follow it under the same name), logged as an error, and a fresh
+// store is started in its place. The timestamp is local time from DateTimeSource::Current().
+// A row whose value does not match its kind is skipped on load with a warning.
 class PrefsStore {
  public:
   using Value = std::variant<int, float, std::string>;
@@ -49,7 +55,8 @@ class PrefsStore {
   void DeleteAll();
 
   // Writes what changed since the last flush. False (and a log line) when the disk write failed;
-  // the changes then stay pending for the next flush.
+  // the changes then stay pending for the next flush. A store without a file has nothing to write
+  // and returns true.
   bool Flush();
 
   // Whether the store is backed by a file.
@@ -57,16 +64,29 @@ class PrefsStore {
 
   // The process-wide store the game's preference helpers use; null until installed.
   static PrefsStore* Current();
-  // Installs a store (not owned); returns the previous one.
+  // Installs a store (not owned); returns the previous one. A store being destroyed uninstalls itself.
   static PrefsStore* SetCurrent(PrefsStore* store);
 
  private:
+  enum class OpenResult { Ok, Unreadable, Failed };
+
   void Set(std::string_view key, Value value);
+  OpenResult OpenFile();
+  OpenResult CheckSchema();
+  OpenResult LoadRows();
+  bool Prepare();
+  void CloseDatabase();
 
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
   bool clearAll_ = false;
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
   std::filesystem::path file_;
 };
 
