@@ -61,6 +61,10 @@ class WaitFor : public detail::SchedulerWait {
   WaitFor(double seconds, TimeKind kind) : seconds_(seconds), kind_(kind) {}
   bool await_ready() const noexcept { return scheduler_ == nullptr; }
   void await_suspend(std::coroutine_handle<> h) {
+    if (seconds_ <= 0) {
+      id_ = scheduler_->AddNextFrame(h);
+      return;
+    }
     const double due = detail::CurrentTime(kind_) + seconds_;
     id_ = kind_ == TimeKind::Real ? scheduler_->AddRealTimer(due, h) : scheduler_->AddScaledTimer(due, h);
   }

@@ -38,6 +38,7 @@ void Host::Step(double realDelta) {
     fixedStepRan = true;
   }
 
+  scheduler_.BeginFrame();
   onFrameStart_.Raise();
   queue_.Drain();
   scheduler_.ResumeDue(realTime_, scaledTime_, fixedStepRan);

@@ -51,21 +51,30 @@ void Scheduler::TakeDue(TimerQueue& queue, double now, std::vector<WaitId>& out)
   }
 }
 
+void Scheduler::BeginFrame() {
+  frameDue_.insert(frameDue_.end(), nextFrame_.begin(), nextFrame_.end());
+  nextFrame_.clear();
+  fixedDue_.insert(fixedDue_.end(), nextFixed_.begin(), nextFixed_.end());
+  nextFixed_.clear();
+}
+
 void Scheduler::ResumeDue(double realTime, double scaledTime, bool fixedStepRan) {
   if (live_.empty()) {
     nextFrame_.clear();
     nextFixed_.clear();
+    frameDue_.clear();
+    fixedDue_.clear();
     conditions_.clear();
+    // Nothing waits: every queued timer was cancelled.
+    realTimers_ = TimerQueue();
+    scaledTimers_ = TimerQueue();
     return;
   }
   due_.clear();
-  swap_.clear();
-  std::swap(swap_, nextFrame_);
-  due_.insert(due_.end(), swap_.begin(), swap_.end());
+  due_.swap(frameDue_);
   if (fixedStepRan) {
-    swap_.clear();
-    std::swap(swap_, nextFixed_);
-    due_.insert(due_.end(), swap_.begin(), swap_.end());
+    due_.insert(due_.end(), fixedDue_.begin(), fixedDue_.end());
+    fixedDue_.clear();
   }
   TakeDue(realTimers_, realTime, due_);
   TakeDue(scaledTimers_, scaledTime, due_);
@@ -99,6 +108,23 @@ void Scheduler::ResumeDue(double realTime, double scaledTime, bool fixedStepRan)
   }
   resuming.clear();
   if (due_.empty()) due_.swap(resuming);
+  CompactTimers();
+}
+
+void Scheduler::CompactTimers() {
+  const std::size_t queued = realTimers_.size() + scaledTimers_.size();
+  if (queued < 64 || queued < 2 * live_.size()) return;
+  auto rebuild = [this](TimerQueue& queue) {
+    std::vector<Timer> kept;
+    kept.reserve(queue.size());
+    while (!queue.empty()) {
+      if (live_.contains(queue.top().id)) kept.push_back(queue.top());
+      queue.pop();
+    }
+    queue = TimerQueue(std::greater<>(), std::move(kept));
+  };
+  rebuild(realTimers_);
+  rebuild(scaledTimers_);
 }
 
 }  // namespace Engine

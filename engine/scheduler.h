@@ -25,10 +25,15 @@ class Scheduler {
   // Forgets a wait; a no-op for one that has already fired.
   void Cancel(WaitId id);
 
+  // Marks the start of a frame: the frame and fixed-step waits made before this point are the
+  // ones this frame resumes; waits made later in the frame (even before ResumeDue) wait for the next.
+  void BeginFrame();
   // Resumes every wait that is due. Waits added while resuming are due at the earliest next time.
   void ResumeDue(double realTime, double scaledTime, bool fixedStepRan);
 
   std::size_t PendingCount() const { return live_.size(); }
+  // Timer entries still queued, cancelled ones included until the next compaction.
+  std::size_t QueuedTimerCount() const { return realTimers_.size() + scaledTimers_.size(); }
 
  private:
   struct Timer {
@@ -44,15 +49,18 @@ class Scheduler {
 
   WaitId Register(std::coroutine_handle<> handle);
   static void TakeDue(TimerQueue& queue, double now, std::vector<WaitId>& out);
+  // Drops cancelled entries once they outnumber the live ones, so cancelled far-off timers do not pile up.
+  void CompactTimers();
 
   std::unordered_map<WaitId, std::coroutine_handle<>> live_;
   std::vector<WaitId> nextFrame_;
   std::vector<WaitId> nextFixed_;
+  std::vector<WaitId> frameDue_;  // taken from nextFrame_ at BeginFrame
+  std::vector<WaitId> fixedDue_;  // taken from nextFixed_ at BeginFrame
   TimerQueue realTimers_;
   TimerQueue scaledTimers_;
   std::vector<Condition> conditions_;
   std::vector<WaitId> due_;
-  std::vector<WaitId> swap_;
   WaitId nextId_ = 1;
 };
 

@@ -265,3 +265,41 @@ TEST(TaskTest, FixedStepWaitResumesWhenAFixedStepRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TaskTest, FrameWaitMadeWhileTheQueueDrainsResumesNextFrame) {
+  TestHost host;
+  int resumed = 0;
+  auto waiter = [](int* r, bool zeroWait) -> Task<void> {
+    if (zeroWait) {
+      co_await Engine::WaitSeconds(0);
+    } else {
+      co_await Engine::NextFrame();
+    }
+    ++*r;
+  };
+  std::vector<Task<void>> tasks;
+  host->Queue().Post([&] {
+    tasks.push_back(waiter(&resumed, false));
+    tasks.push_back(waiter(&resumed, true));
+  });
+  host.Frame();
+  EXPECT_EQ(resumed, 0);
+  host.Frame();
+  EXPECT_EQ(resumed, 2);
+}
+
+TEST(TaskTest, CancelledFarTimersDoNotPileUp) {
+  TestHost host;
+  auto waiter = []() -> Task<void> { co_await Engine::WaitSeconds(1e9); };
+  for (int i = 0; i < 1000; ++i) {
+    Task<void> dropped = waiter();
+  }
+  host.Frame();
+  Task<void> kept = waiter();
+  EXPECT_EQ(host->GetScheduler().PendingCount(), 1u);
+  EXPECT_LT(host->GetScheduler().QueuedTimerCount(), 64u);
+}
+
+}  // namespace

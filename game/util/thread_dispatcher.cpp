@@ -1,0 +1,46 @@
+#include "game/util/thread_dispatcher.h"
+
+#include "engine/host.h"
+#include "engine/log.h"
+#include "engine/node.h"
+
+#include <utility>
+
+namespace FenraStudio::FenraLibs::Utilities {
+
+Engine::MainThreadQueue& ThreadDispatcher::InvokeQueue() {
+  // Created on first use, from whichever thread comes first; the language makes that safe.
+  static Engine::MainThreadQueue s_invokeQueue("ThreadDispatcher");
+  return s_invokeQueue;
+}
+
+void ThreadDispatcher::AddAction(std::function<void()> action) { InvokeQueue().Post(std::move(action)); }
+
+void ThreadDispatcher::Init() {
+  Engine::Host* host = Engine::Host::Current();
+  if (host == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Error, "ThreadDispatcher.Init", "no scene host is running");
+    return;
+  }
+  host->CreateNode("ThreadDispatcher")->AddComponent<ThreadDispatcher>();
+}
+
+void ThreadDispatcher::Awake() {
+  if (s_instance != nullptr && s_instance != this) {
+    Engine::Destroy(GetNode());
+    return;
+  }
+  s_instance = this;
+}
+
+void ThreadDispatcher::Update() {
+  // A duplicate lives until the end of its first frame; only the live dispatcher drains.
+  if (s_instance != this) return;
+  InvokeQueue().Drain();
+}
+
+void ThreadDispatcher::OnDestroy() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+}  // namespace FenraStudio::FenraLibs::Utilities

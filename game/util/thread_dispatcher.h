@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/main_thread_queue.h"
+
+#include <functional>
+
+namespace FenraStudio::FenraLibs::Utilities {
+
+// Hands actions from any thread to the main thread. The queue exists from its first use for the
+// whole run, so actions may be added before the dispatcher exists; the live dispatcher runs them
+// every frame, in the order they were added, in its Update. Actions added while it drains (by an
+// action or by another thread) run in the same drain. A failing action is logged and the rest
+// still run.
+class ThreadDispatcher final : public Engine::Component {
+ public:
+  // Any thread.
+  static void AddAction(std::function<void()> action);
+  // Creates the dispatcher on a new top-level node named "ThreadDispatcher". The app calls it
+  // once, after the first scene is built. A second one destroys its own node.
+  static void Init();
+  // The live dispatcher, or none.
+  static ThreadDispatcher* Instance() { return s_instance; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  static Engine::MainThreadQueue& InvokeQueue();
+
+  static inline ThreadDispatcher* s_instance = nullptr;
+};
+
+}  // namespace FenraStudio::FenraLibs::Utilities
