@@ -8,6 +8,18 @@
 #include "engine/random.h"
 #include "engine/resource_store.h"
 #include "engine/settings.h"
+#include "engine/scene_loader.h"
+#include "game/core/game_manager.h"
+#include "game/core/scenes.h"
+#include "game/data/wallet.h"
+#include "game/util/thread_dispatcher.h"
+#include "platform/file_notifications.h"
+#include "platform/headless_audio.h"
+#include "platform/json_remote_config.h"
+#include "platform/jsonl_analytics.h"
+#include "platform/simulated_ad_network.h"
+#include "platform/simulated_consent.h"
+#include "platform/system_device.h"
 
 #include <charconv>
 #include <fstream>
@@ -30,6 +42,24 @@ class HostDateTimeSource final : public Engine::DateTimeSource {
   Engine::DateTime start_;
 };
 
+std::optional<GameState> ParseState(const std::string& text) {
+  if (text == "Initial") return GameState::Initial;
+  if (text == "Main") return GameState::Main;
+  if (text == "GameMode") return GameState::GameMode;
+  return std::nullopt;
+}
+
+// The committed game state, or none before the game manager exists.
+std::optional<GameState> CurrentState() {
+  const Fenra::GameManager* game = Fenra::GameManager::Instance();
+  if (game == nullptr) return std::nullopt;
+  return game->GameState();
+}
+
+std::string StateName(std::optional<GameState> state) {
+  return state ? std::string(ToString(*state)) : std::string("(no game yet)");
+}
+
 std::optional<int> ParseInt(const std::string& text) {
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -43,6 +73,13 @@ Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() {
   Shutdown();
+  Platform::Device::SetCurrent(nullptr);
+  Platform::RemoteConfigService::SetCurrent(nullptr);
+  Platform::Analytics::SetCurrent(nullptr);
+  Platform::LocalNotifications::SetCurrent(nullptr);
+  Platform::Audio::SetCurrent(nullptr);
+  Platform::ConsentService::SetCurrent(nullptr);
+  Platform::AdNetwork::SetCurrent(nullptr);
   Engine::DateTimeSource::SetCurrent(nullptr);
   Engine::RandomSource::SetCurrent(nullptr);
   Engine::Settings::SetCurrent(nullptr);
@@ -76,6 +113,10 @@ bool Application::Start(std::string& error) {
 
   prefs_ = Engine::PrefsStore::Open(dataDir / "prefs.sqlite");
   Engine::PrefsStore::SetCurrent(prefs_.get());
+  // The wallet is read from the store on first use; a previous run in this process must not leak in.
+  Fenra::Database::Wallet::Wallet::Unload();
+
+  InstallPlatform(dataDir.string());
 
   std::unique_ptr<Engine::FrameClock> frameClock;
   if (options_.headless) {
@@ -85,8 +126,34 @@ bool Application::Start(std::string& error) {
   }
   host_ = std::make_unique<Engine::Host>(std::move(frameClock));
   host_->SetTargetFrameRate(60);
+  scenes_ = std::make_unique<Engine::SceneLoader>(*host_);
+  Engine::SceneLoader::SetCurrent(scenes_.get());
+  Fenra::Scenes::RegisterScenes(*scenes_);
+  FenraStudio::FenraLibs::Utilities::ThreadDispatcher::Init();
+  scenes_->LoadScene(Fenra::Scenes::kSplashScene);
   started_ = true;
   return true;
+}
+
+void Application::InstallPlatform(const std::string& dataDir) {
+  Platform::SystemDevice::Options device;
+  device.offline = options_.offline;
+  device.language = options_.language;
+  device.dataDirectory = dataDir;
+  device_ = std::make_unique<Platform::SystemDevice>(device);
+  Platform::Device::SetCurrent(device_.get());
+  remoteConfig_ = std::make_unique<Platform::JsonRemoteConfig>();
+  Platform::RemoteConfigService::SetCurrent(remoteConfig_.get());
+  analytics_ = std::make_unique<Platform::JsonlAnalytics>(dataDir);
+  Platform::Analytics::SetCurrent(analytics_.get());
+  notifications_ = std::make_unique<Platform::FileNotifications>(dataDir);
+  Platform::LocalNotifications::SetCurrent(notifications_.get());
+  audio_ = std::make_unique<Platform::HeadlessAudio>();
+  Platform::Audio::SetCurrent(audio_.get());
+  consent_ = std::make_unique<Platform::SimulatedConsent>();
+  Platform::ConsentService::SetCurrent(consent_.get());
+  adNetwork_ = std::make_unique<Platform::SimulatedAdNetwork>();
+  Platform::AdNetwork::SetCurrent(adNetwork_.get());
 }
 
 void Application::RegisterCommands(ScriptRunner& runner) {
@@ -95,6 +162,25 @@ void Application::RegisterCommands(ScriptRunner& runner) {
     auto ms = ParseInt(args[0]);
     if (!ms || *ms < 0) return "\"" + args[0] + "\" is not a number of milliseconds";
     host_->Advance(*ms / 1000.0);
+    return {};
+  });
+  runner.Register("until", [this](const std::vector<std::string>& args) -> std::string {
+    if (args.size() != 2) return "expected a state (Initial, Main or GameMode) and a limit in milliseconds";
+    auto state = ParseState(args[0]);
+    if (!state) return "unknown state \"" + args[0] + "\"; expected Initial, Main or GameMode";
+    auto ms = ParseInt(args[1]);
+    if (!ms || *ms < 0) return "\"" + args[1] + "\" is not a number of milliseconds";
+    const bool reached = host_->RunUntil([&] { return CurrentState() == state; }, *ms / 1000.0);
+    if (!reached) {
+      return "the state was still " + StateName(CurrentState()) + " after " + args[1] + " ms";
+    }
+    return {};
+  });
+  runner.Register("expect-state", [this](const std::vector<std::string>& args) -> std::string {
+    if (args.size() != 1) return "expected one state (Initial, Main or GameMode)";
+    auto state = ParseState(args[0]);
+    if (!state) return "unknown state \"" + args[0] + "\"; expected Initial, Main or GameMode";
+    if (CurrentState() != state) return "the state is " + StateName(CurrentState()) + ", not " + args[0];
     return {};
   });
   runner.Register("focus", [this](const std::vector<std::string>& args) -> std::string {
@@ -121,7 +207,17 @@ int Application::RunHeadless() {
     }
     return 0;
   }
-  for (int i = 0; i < options_.frames && !host_->QuitRequested(); ++i) host_->RunFrame();
+  if (options_.frames > 0) {
+    for (int i = 0; i < options_.frames && !host_->QuitRequested(); ++i) host_->RunFrame();
+    return 0;
+  }
+  // No script: play the start-up through to the main menu, then quit.
+  constexpr double kStartUpLimitSeconds = 60.0;
+  if (!host_->RunUntil([] { return CurrentState() == GameState::Main; }, kStartUpLimitSeconds)) {
+    Engine::Log::Error("the game did not reach the main menu within {} s", kStartUpLimitSeconds);
+    return 1;
+  }
+  Engine::Log::Info("reached the main menu after {:.2f} s of game time", host_->RealTime());
   return 0;
 }
 
@@ -144,8 +240,11 @@ void Application::Shutdown() {
   if (!started_) return;
   started_ = false;
   host_->NotifyQuit();
-  if (prefs_ && !prefs_->Flush()) Engine::Log::Error("the saved preferences could not be written at quit");
+  // The scene goes first (its destroy hooks may still write), then the last flush.
+  Engine::SceneLoader::SetCurrent(nullptr);
+  scenes_.reset();
   host_.reset();
+  if (prefs_ && !prefs_->Flush()) Engine::Log::Error("the saved preferences could not be written at quit");
 }
 
 }  // namespace App

@@ -15,6 +15,19 @@ class Settings;
 class DateTimeSource;
 }  // namespace Engine
 
+namespace Engine {
+class SceneLoader;
+}
+namespace Platform {
+class AdNetwork;
+class Analytics;
+class Audio;
+class ConsentService;
+class Device;
+class LocalNotifications;
+class RemoteConfigService;
+}  // namespace Platform
+
 namespace App {
 
 // The composition root: builds the services, creates the scene and runs the frame loop.
@@ -28,12 +41,16 @@ class Application {
   // Runs the game to its end; the process exit code.
   int Run();
 
+  // Builds the services and the first scene. False, with the reason, when the game cannot start.
+  bool Start(std::string& error);
+  // Ends the run: quit notices, the last flush of the saved preferences, the scene torn down.
+  void Shutdown();
+
   Engine::Host& GetHost() { return *host_; }
 
  private:
-  bool Start(std::string& error);
   int RunHeadless();
-  void Shutdown();
+  void InstallPlatform(const std::string& dataDir);
   void RegisterCommands(ScriptRunner& runner);
 
   Options options_;
@@ -42,7 +59,15 @@ class Application {
   std::unique_ptr<Engine::DateTimeSource> clock_;
   std::unique_ptr<Engine::ResourceStore> resources_;
   std::unique_ptr<Engine::PrefsStore> prefs_;
+  std::unique_ptr<Platform::Device> device_;
+  std::unique_ptr<Platform::RemoteConfigService> remoteConfig_;
+  std::unique_ptr<Platform::Analytics> analytics_;
+  std::unique_ptr<Platform::LocalNotifications> notifications_;
+  std::unique_ptr<Platform::Audio> audio_;
+  std::unique_ptr<Platform::ConsentService> consent_;
+  std::unique_ptr<Platform::AdNetwork> adNetwork_;
   std::unique_ptr<Engine::Host> host_;
+  std::unique_ptr<Engine::SceneLoader> scenes_;
   bool started_ = false;
 };
 

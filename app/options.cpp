@@ -29,7 +29,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");
   auto* langOpt = cli.add_option("--language", language, "Device language number");
   auto* nowOpt = cli.add_option("--now", now, "Local clock start, YYYY-MM-DDTHH:MM:SS");
-  cli.add_option("--frames", options.frames, "Headless without a script: frames to run before quitting")
+  cli.add_option("--frames", options.frames, "Headless without a script: frames to run before quitting (default: until the main menu)")
       ->check(CLI::NonNegativeNumber);
   try {
     cli.parse(argc, argv);

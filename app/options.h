@@ -20,8 +20,8 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::optional<int> language;
   std::optional<Engine::DateTime> now;
-  // Headless without a script: how many frames to run before quitting.
-  int frames = 180;
+  // Headless without a script: how many frames to run before quitting; 0 runs until the main menu.
+  int frames = 0;
 };
 
 // Parses the arguments. On a bad command line, returns none with the message (or the help text)

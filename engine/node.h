@@ -45,6 +45,10 @@ class Node final : public Object {
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
+  // A top-level node kept when another scene is loaded.
+  void SetDontDestroyOnLoad(bool keep) { dontDestroyOnLoad_ = keep; }
+  bool DontDestroyOnLoad() const { return dontDestroyOnLoad_; }
+
   // True once Destroy was asked for (the node lives until the end of the frame).
   bool DestroyRequested() const { return destroyRequested_; }
 
@@ -129,6 +133,7 @@ class Node final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;
+  bool dontDestroyOnLoad_ = false;
   std::unique_ptr<TaskScope> tasks_;
 };
 

@@ -1,5 +1,15 @@
 #include "game/data/enums.h"
 
+std::string_view ToString(GameState state) {
+  switch (state) {
+    case GameState::Initial: return "Initial";
+    case GameState::Loading: return "Loading";
+    case GameState::Main: return "Main";
+    case GameState::GameMode: return "GameMode";
+  }
+  return "";
+}
+
 namespace Enums::GameMode {
 std::string_view ToString(GameMode mode) {
   switch (mode) {

@@ -5,6 +5,7 @@
 // The game's shared enumerations. Their numbers are part of the saved and sent forms.
 
 enum class GameState { Initial = 0, Loading = 1, Main = 2, GameMode = 3 };
+std::string_view ToString(GameState state);
 
 namespace Enums::GameMode {
 // The mode identifier (not the controller class). Keys level storage, resources and leaderboards.

@@ -1,0 +1,81 @@
+// Start-up of the headless game to the main menu, and the cost of one frame of the core once there.
+#include "app/application.h"
+#include "engine/host.h"
+#include "engine/log.h"
+#include "game/core/game_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class QuietSink final : public Engine::LogSink {
+ public:
+  void Write(Engine::LogLevel, std::string_view) override {}
+};
+
+std::filesystem::path FreshDataDir(int run) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("tallyquest-bench-" + std::to_string(::getpid()) + "-" + std::to_string(run));
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
+App::Options Headless(const std::filesystem::path& dir) {
+  App::Options options;
+  options.headless = true;
+  options.dataDir = dir;
+  options.seed = 1;
+  return options;
+}
+
+bool InMain() {
+  const auto* game = Fenra::GameManager::Instance();
+  return game != nullptr && game->GameState() == GameState::Main;
+}
+
+// Everything from building the services to the committed Main state, on a first run.
+void BM_HeadlessStartUpToMain(benchmark::State& state) {
+  QuietSink quiet;
+  Engine::Log::SetSink(&quiet);
+  int run = 0;
+  for (auto _ : state) {
+    const auto dir = FreshDataDir(run++);
+    {
+      App::Application app(Headless(dir));
+      std::string error;
+      if (!app.Start(error) || !app.GetHost().RunUntil(InMain, 60.0)) state.SkipWithError("no main menu");
+      app.Shutdown();
+    }
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+  }
+  Engine::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_HeadlessStartUpToMain)->Unit(benchmark::kMillisecond);
+
+// One frame of the core (managers, clock, no screens) in the main-menu state.
+void BM_CoreFrameInMain(benchmark::State& state) {
+  QuietSink quiet;
+  Engine::Log::SetSink(&quiet);
+  const auto dir = FreshDataDir(-1);
+  {
+    App::Application app(Headless(dir));
+    std::string error;
+    if (!app.Start(error) || !app.GetHost().RunUntil(InMain, 60.0)) state.SkipWithError("no main menu");
+    Engine::Host& host = app.GetHost();
+    for (auto _ : state) host.Step(1.0 / 60.0);
+    app.Shutdown();
+  }
+  std::filesystem::remove_all(dir);
+  Engine::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_CoreFrameInMain)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,73 @@
+#include "game/ads/fenra_gdpr_manager.h"
+
+#include "engine/host.h"
+#include "engine/log.h"
+#include "platform/consent_service.h"
+
+namespace FenraStudio::FenraLibs::GDPR {
+namespace {
+FenraGdprManager* g_instance = nullptr;
+}
+
+FenraGdprManager::~FenraGdprManager() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+FenraGdprManager* FenraGdprManager::Instance() {
+  if (g_instance != nullptr) return g_instance;
+  Engine::Host* host = Engine::Host::Current();
+  if (host == nullptr) return nullptr;
+  if (auto* found = host->SceneRoot().GetComponentInChildren<FenraGdprManager>(true)) {
+    g_instance = found;
+    return found;
+  }
+  Engine::Node* node = host->CreateNode("FenraGdprManager");
+  node->SetDontDestroyOnLoad(true);
+  g_instance = node->AddComponent<FenraGdprManager>();
+  return g_instance;
+}
+
+void FenraGdprManager::Awake() {
+  if (g_instance == nullptr) g_instance = this;
+  if (g_instance == this) GetNode()->SetDontDestroyOnLoad(true);
+}
+
+void FenraGdprManager::OnDestroy() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+void FenraGdprManager::Init() {
+  Platform::ConsentService* service = Platform::ConsentService::Current();
+  if (service == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Warning, "FenraGdprManager.Init", "no consent service; ads start without it");
+    ReleaseAdStartUp("no consent service");
+    return;
+  }
+  Engine::WeakRef<FenraGdprManager> self(this);
+  service->RequestConsent(false, [self](Platform::ConsentService::Outcome outcome, const std::string& error) {
+    // The service may answer on its own thread: act on the main thread.
+    Engine::Host* host = Engine::Host::Current();
+    if (host == nullptr) return;
+    host->Queue().Post([self, outcome, error] {
+      FenraGdprManager* manager = self.Get();
+      if (manager == nullptr) return;
+      switch (outcome) {
+        case Platform::ConsentService::Outcome::NotRequired: manager->ReleaseAdStartUp("no form needed"); break;
+        case Platform::ConsentService::Outcome::Obtained: manager->ReleaseAdStartUp("form answered"); break;
+        case Platform::ConsentService::Outcome::Failed:
+        case Platform::ConsentService::Outcome::Never:
+          Engine::Log::Operation(Engine::LogLevel::Error, "FenraGdprManager.Init", "consent request failed: " + error);
+          manager->ReleaseAdStartUp("after a failed request");
+          break;
+      }
+    });
+  });
+}
+
+void FenraGdprManager::ReleaseAdStartUp(const std::string& how) {
+  if (isInitAdManagerCalled) return;
+  isInitAdManagerCalled = true;
+  Engine::Log::Operation(Engine::LogLevel::Info, "FenraGdprManager", "ad start-up released (" + how + ")");
+}
+
+}  // namespace FenraStudio::FenraLibs::GDPR

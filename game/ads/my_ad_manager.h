@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/task.h"
+#include "game/data/enums.h"
+
+#include <functional>
+
+namespace FenraStudio::FenraLibs::AdsManager::CustomizableScripts {
+
+// The game's ad policy: decides from the wallet and the remote gates whether a banner, an
+// interstitial or a rewarded ad may be asked of the ad network, and does what the game does
+// around an ad (audio volume, the interstitial event, the interstitial pause after a reward).
+class MyAdManager : public Engine::Component {
+ public:
+  ~MyAdManager() override;
+  static MyAdManager* Instance();
+
+  // Starts the ad layer; once, at start-up, only when online.
+  void Initialize();
+  bool Initialized() const { return initialized_; }
+
+  static void ShowBanner();
+  static void HideBanner();
+  // True when an interstitial was shown; the callback (may be empty) gets the same answer.
+  static Engine::Task<bool> ShowInterstitialAsync(std::function<void(bool)> onComplete = {});
+  static Engine::Task<RewardedAdResult> ShowRewardedAdAsync(std::function<void(RewardedAdResult)> onComplete = {});
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  bool initialized_ = false;
+};
+
+}  // namespace FenraStudio::FenraLibs::AdsManager::CustomizableScripts

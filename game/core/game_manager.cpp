@@ -1,0 +1,112 @@
+#include "game/core/game_manager.h"
+
+#include "engine/awaiters.h"
+#include "engine/host.h"
+#include "engine/log.h"
+#include "game/ads/fenra_gdpr_manager.h"
+#include "game/ads/my_ad_manager.h"
+#include "game/core/remote_config_manager.h"
+#include "game/core/sound_manager.h"
+#include "game/ui/button_manager.h"
+#include "game/ui/splash_canvas.h"
+#include "platform/device.h"
+
+namespace Fenra {
+namespace {
+GameManager* g_instance = nullptr;
+
+bool InternetReachable() {
+  const Platform::Device* device = Platform::Device::Current();
+  return device != nullptr && device->InternetReachable();
+}
+}  // namespace
+
+GameManager::~GameManager() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+GameManager* GameManager::Instance() { return g_instance; }
+
+void GameManager::Awake() {
+  if (g_instance != nullptr && g_instance != this) {
+    Engine::Destroy(GetNode());
+  } else {
+    g_instance = this;
+    GetNode()->SetDontDestroyOnLoad(true);
+  }
+  if (Engine::Host* host = Engine::Host::Current()) host->SetTargetFrameRate(60);
+}
+
+void GameManager::OnDestroy() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+void GameManager::Start() {
+  if (g_instance != this) return;
+  StartTask(StartUp());
+}
+
+void GameManager::SetGameState(::GameState state) {
+  if (auto* buttons = Events::ButtonManager::Instance()) buttons->ClearBackButtonAllActions();
+  stateChangeRequest = false;
+  Engine::Log::Info("GameManager() --> game state {} -> {}", ToString(gameState), ToString(state));
+  onGameStateChange.Raise(gameState, state);
+  gameState = state;
+}
+
+void GameManager::GameStateRequest(::GameState state) { onGameStateChangeRequest.Raise(state); }
+
+void GameManager::GameModeRequest(Enums::GameMode::GameMode mode) {
+  stateChangeRequest = true;
+  gameMode = mode;
+  onGameStateChangeRequest.Raise(::GameState::GameMode);
+}
+
+void GameManager::QuitGame() {
+  if (Engine::Host* host = Engine::Host::Current()) host->RequestQuit();
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+  if (Engine::Host* host = Engine::Host::Current()) host->SetTimeScale(hasFocus ? 1.0 : 0.0);
+}
+
+Engine::Task<void> GameManager::StartUp() {
+  SetGameState(::GameState::Initial);
+  if (auto* splash = SplashCanvas::Instance()) {
+    Engine::Task<void> shown = splash->Show();
+    co_await shown;
+  }
+  co_await Engine::DelayMs(400);
+
+  // The counter counts polls, not time: about 300 polls at most, each at least 10 ms.
+  float counter = 0.0f;
+  auto* consent = FenraStudio::FenraLibs::GDPR::FenraGdprManager::Instance();
+  consent->Init();
+  while (!consent->isInitAdManagerCalled && counter < 3.0f) {
+    co_await Engine::DelayMs(10);
+    counter += 0.01f;
+  }
+
+  if (InternetReachable()) {
+    if (auto* remote = RemoteConfigManager::Instance()) {
+      Engine::Task<void> ready = remote->InitializeService();
+      co_await ready;
+    }
+    if (auto* ads = FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager::Instance()) {
+      ads->Initialize();
+    }
+  }
+
+  co_await Engine::DelayMs(1500);
+  if (auto* sound = SoundManager::Instance()) {
+    sound->UpdateMusic();
+    sound->PlayMusic();
+  }
+  SetGameState(::GameState::Main);
+  if (auto* splash = SplashCanvas::Instance()) {
+    Engine::Task<void> hidden = splash->Hide();
+    co_await hidden;
+  }
+}
+
+}  // namespace Fenra

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/task.h"
+#include "game/data/enums.h"
+
+namespace Fenra {
+
+// The game's top level: drives start-up (splash, consent, remote configuration, ads, game-server
+// login, music), holds the committed game state and the mode chosen last, and offers the
+// request/commit protocol by which screens hand the game over to each other: a part that wants
+// another state only requests it; the part that owns the screen hides and then commits.
+// Pauses scaled time while the app has no focus.
+class GameManager : public Engine::Component {
+ public:
+  ~GameManager() override;
+  static GameManager* Instance();
+
+  // (old state, new state), raised on every commit before the new state is stored.
+  Engine::Event<::GameState, ::GameState> onGameStateChange;
+  // The wanted state, raised on every request.
+  Engine::Event<::GameState> onGameStateChangeRequest;
+
+  ::GameState gameState = ::GameState::Initial;
+  Enums::GameMode::GameMode gameMode = Enums::GameMode::GameMode::Main;
+  // True from a GameModeRequest until the next commit.
+  bool stateChangeRequest = false;
+
+  ::GameState GameState() const { return gameState; }
+  // The commit: clears the back-key actions and the pending request, raises onGameStateChange
+  // (handlers still read the old state), then stores the new state. No comparison is made.
+  void SetGameState(::GameState state);
+  // Raises onGameStateChangeRequest and nothing else.
+  void GameStateRequest(::GameState state);
+  void GameModeRequest(Enums::GameMode::GameMode mode);
+  void QuitGame();
+
+  // The start-up sequence (started when the component starts); exposed for tests.
+  Engine::Task<void> StartUp();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationFocus(bool hasFocus) override;
+};
+
+}  // namespace Fenra

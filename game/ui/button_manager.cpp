@@ -1,0 +1,59 @@
+#include "game/ui/button_manager.h"
+
+#include "engine/host.h"
+#include "game/core/game_manager.h"
+
+#include <algorithm>
+
+namespace Fenra::Events {
+namespace {
+ButtonManager* g_instance = nullptr;
+}
+
+ButtonManager::~ButtonManager() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+ButtonManager* ButtonManager::Instance() { return g_instance; }
+
+void ButtonManager::Awake() {
+  if (g_instance != nullptr && g_instance != this) {
+    Engine::Destroy(GetNode());
+    return;
+  }
+  g_instance = this;
+}
+
+void ButtonManager::OnDestroy() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+void ButtonManager::AddEventToBackButton(BackAction action) { onBackButtonPressActions.push_back(std::move(action)); }
+
+void ButtonManager::RemoveEventToBackButton(const BackAction& action) {
+  auto it = std::find(onBackButtonPressActions.begin(), onBackButtonPressActions.end(), action);
+  if (it != onBackButtonPressActions.end()) onBackButtonPressActions.erase(it);
+}
+
+void ButtonManager::ClearBackButtonAllActions() { onBackButtonPressActions.clear(); }
+
+void ButtonManager::OnClickBackButton() {
+  if (!canClickBack) return;
+  if (!onBackButtonPressActions.empty()) {
+    // A copy: the action usually removes itself from the list while it runs.
+    BackAction last = onBackButtonPressActions.back();
+    last();
+    return;
+  }
+  auto* game = GameManager::Instance();
+  if (game != nullptr && game->GameState() == ::GameState::Main && onEmptyStackInMain) onEmptyStackInMain();
+}
+
+void ButtonManager::Update() {
+  if (!backKeyDown_) return;
+  backKeyDown_ = false;
+  if (tutorialActive && tutorialActive()) return;
+  OnClickBackButton();
+}
+
+}  // namespace Fenra::Events

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace Platform {
+
+// What the game asks of the device: internet reachability, the system language (as the
+// platform's language number: English 10, French 14, German 15, Italian 21, Portuguese 28,
+// Spanish 34, Turkish 37, ...), and an identifier of this installation.
+class Device {
+ public:
+  static constexpr int kEnglish = 10;
+  // A language the platform does not name; the game falls back to English for it.
+  static constexpr int kUnknownLanguage = 42;
+
+  virtual ~Device() = default;
+  virtual bool InternetReachable() const = 0;
+  virtual int SystemLanguage() const = 0;
+  // A random identifier of this installation (never a hardware one). Never logged.
+  virtual std::string DeviceIdentifier() = 0;
+
+  // The process-wide device; null until installed.
+  static Device* Current();
+  // Installs a device (not owned); nullptr uninstalls. Returns the previous one.
+  static Device* SetCurrent(Device* device);
+};
+
+}  // namespace Platform

@@ -1,0 +1,113 @@
+#include "app/application.h"
+
+#include "engine/host.h"
+#include "game/core/game_manager.h"
+#include "tests/support/temp_directory.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The saved preferences as the file holds them: key -> value text.
+std::map<std::string, std::string> ReadPrefsFile(const std::filesystem::path& file) {
+  std::map<std::string, std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return rows;
+  }
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr);
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    rows[key != nullptr ? key : ""] = value != nullptr ? value : "";
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
+App::Options HeadlessOptions(const std::filesystem::path& dataDir) {
+  App::Options options;
+  options.headless = true;
+  options.dataDir = dataDir;
+  options.seed = 7;
+  options.now = Engine::DateTime::Make(2026, 3, 2, 9, 0, 0);
+  return options;
+}
+
+bool ReachMain(App::Application& app) {
+  return app.GetHost().RunUntil(
+      [] { return Fenra::GameManager::Instance() != nullptr && Fenra::GameManager::Instance()->GameState() == GameState::Main; },
+      30.0);
+}
+
+TEST(ApplicationTest, FirstRunToMainStoresTheFirstRunPreferences) {
+  TestSupport::TempDirectory dir("app");
+  {
+    App::Options options = HeadlessOptions(dir.Path());
+    options.language = 37;
+    App::Application app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    ASSERT_TRUE(ReachMain(app));
+    app.Shutdown();
+  }
+  auto prefs = ReadPrefsFile(dir.Path() / "prefs.sqlite");
+  EXPECT_EQ(prefs["Music"], "1");
+  EXPECT_EQ(prefs["Sound"], "1");
+  EXPECT_EQ(prefs["SelectedLanguage"], "37");
+  auto wallet = nlohmann::json::parse(prefs["Wallet"], nullptr, false);
+  ASSERT_TRUE(wallet.is_array()) << prefs["Wallet"];
+  bool sawTicket = false;
+  for (const auto& item : wallet) {
+    if (item["type"] == 8) {
+      sawTicket = true;
+      EXPECT_EQ(item["value"], 5) << "first-run tickets from the remote TicketInitialMax";
+      EXPECT_EQ(item["max"], 5);
+    }
+  }
+  EXPECT_TRUE(sawTicket);
+}
+
+TEST(ApplicationTest, UnknownLocaleFallsBackToEnglish) {
+  TestSupport::TempDirectory dir("app");
+  {
+    App::Options options = HeadlessOptions(dir.Path());
+    options.language = 42;  // a language the game does not offer
+    App::Application app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    ASSERT_TRUE(ReachMain(app));
+  }
+  EXPECT_EQ(ReadPrefsFile(dir.Path() / "prefs.sqlite")["SelectedLanguage"], "10");
+}
+
+TEST(ApplicationTest, PlayTimeCountsFocusedSecondsOnly) {
+  TestSupport::TempDirectory dir("app");
+  App::Application app(HeadlessOptions(dir.Path()));
+  std::string error;
+  ASSERT_TRUE(app.Start(error)) << error;
+  ASSERT_TRUE(ReachMain(app));
+  Engine::Host& host = app.GetHost();
+  auto playTime = [&] { return std::stoi(ReadPrefsFile(dir.Path() / "prefs.sqlite")["PlayTime"]); };
+  const int start = playTime();  // flushed at every tick
+  host.Advance(10.0);
+  EXPECT_NEAR(playTime() - start, 10, 1);
+  host.NotifyFocus(false);
+  const int paused = playTime();
+  host.Advance(10.0);
+  EXPECT_EQ(playTime(), paused);
+  host.NotifyFocus(true);
+  host.Advance(5.0);
+  EXPECT_NEAR(playTime() - paused, 5, 1);
+}
+
+}  // namespace
