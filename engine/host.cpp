@@ -40,7 +40,7 @@ void Host::Step(double realDelta) {
 
   scheduler_.BeginFrame();
   onFrameStart_.Raise();
-  queue_.Drain();
+  queue_->Drain();
   scheduler_.ResumeDue(realTime_, scaledTime_, fixedStepRan);
   stages_.Raise(deltaTime_, unscaledDeltaTime_);
 

@@ -56,7 +56,9 @@ class Host {
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
   Scheduler& GetScheduler() { return scheduler_; }
-  MainThreadQueue& Queue() { return queue_; }
+  MainThreadQueue& Queue() { return *queue_; }
+  // The queue for other threads that may outlive the host: posting through an expired handle does nothing.
+  std::weak_ptr<MainThreadQueue> QueueHandle() { return queue_; }
   // Detached work of the whole run.
   TaskScope& Tasks() { return tasks_; }
 
@@ -92,7 +94,7 @@ class Host {
 
   std::unique_ptr<FrameClock> clock_;
   Scheduler scheduler_;
-  MainThreadQueue queue_;
+  std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>();
   TaskScope tasks_{"detached task"};
   std::unique_ptr<Node> root_;
   std::vector<WeakRef<Node>> pendingNodes_;
