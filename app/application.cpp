@@ -14,6 +14,8 @@
 #include "game/data/wallet.h"
 #include "game/util/thread_dispatcher.h"
 #include "platform/file_notifications.h"
+#include "platform/game_server/credential_store.h"
+#include "platform/game_server/curl_client.h"
 #include "platform/headless_audio.h"
 #include "platform/json_remote_config.h"
 #include "platform/jsonl_analytics.h"
@@ -80,6 +82,8 @@ Application::~Application() {
   Platform::Audio::SetCurrent(nullptr);
   Platform::ConsentService::SetCurrent(nullptr);
   Platform::AdNetwork::SetCurrent(nullptr);
+  Platform::GameServer::Client::SetCurrent(nullptr);
+  Platform::CredentialStore::SetCurrent(nullptr);
   Engine::DateTimeSource::SetCurrent(nullptr);
   Engine::RandomSource::SetCurrent(nullptr);
   Engine::Settings::SetCurrent(nullptr);
@@ -154,6 +158,10 @@ void Application::InstallPlatform(const std::string& dataDir) {
   Platform::ConsentService::SetCurrent(consent_.get());
   adNetwork_ = std::make_unique<Platform::SimulatedAdNetwork>();
   Platform::AdNetwork::SetCurrent(adNetwork_.get());
+  credentials_ = std::make_unique<Platform::CredentialStore>(std::filesystem::path(dataDir) / "credentials.json");
+  Platform::CredentialStore::SetCurrent(credentials_.get());
+  gameServer_ = std::make_unique<Platform::GameServer::CurlClient>();
+  Platform::GameServer::Client::SetCurrent(gameServer_.get());
 }
 
 void Application::RegisterCommands(ScriptRunner& runner) {

@@ -26,6 +26,10 @@ class ConsentService;
 class Device;
 class LocalNotifications;
 class RemoteConfigService;
+class CredentialStore;
+namespace GameServer {
+class Client;
+}
 }  // namespace Platform
 
 namespace App {
@@ -66,6 +70,8 @@ class Application {
   std::unique_ptr<Platform::Audio> audio_;
   std::unique_ptr<Platform::ConsentService> consent_;
   std::unique_ptr<Platform::AdNetwork> adNetwork_;
+  std::unique_ptr<Platform::CredentialStore> credentials_;
+  std::unique_ptr<Platform::GameServer::Client> gameServer_;
   std::unique_ptr<Engine::Host> host_;
   std::unique_ptr<Engine::SceneLoader> scenes_;
   bool started_ = false;

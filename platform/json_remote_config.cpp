@@ -3,10 +3,9 @@
 #include "engine/data_directory.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "platform/url_policy.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
-#include <netinet/in.h>
 
 #include <nlohmann/json.hpp>
 
@@ -27,69 +26,10 @@ bool HttpClientReady() {
   return ready;
 }
 
-struct CurlUrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
 struct CurlEasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
-struct CurlTextDeleter {
-  void operator()(char* text) const { curl_free(text); }
-};
-using CurlUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
-using CurlText = std::unique_ptr<char, CurlTextDeleter>;
-
-std::optional<std::string> UrlPart(CURLU* url, CURLUPart part) {
-  char* raw = nullptr;
-  if (curl_url_get(url, part, &raw, 0) != CURLUE_OK || raw == nullptr) return std::nullopt;
-  const CurlText owned(raw);
-  return std::string(owned.get());
-}
-
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-bool IsLoopbackHost(std::string host) {
-  host = Lowered(std::move(host));
-  if (host == "localhost") return true;
-  in_addr v4{};
-  if (::inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  in6_addr v6{};
-  if (::inet_pton(AF_INET6, host.c_str(), &v6) == 1) {
-    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
-    // ::ffff:127.x.x.x
-    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
-  }
-  return false;
-}
-
-// Parses and checks the URL; the parsed handle is what the transfer then uses, so what was checked
-// is what is fetched.
-CurlUrl CheckedUrl(const std::string& text, std::string* reason) {
-  const auto refuse = [reason](std::string why) {
-    if (reason != nullptr) *reason = std::move(why);
-    return CurlUrl();
-  };
-  CurlUrl url(curl_url());
-  if (!url) return refuse("out of memory");
-  if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return refuse("not a valid URL");
-  const auto scheme = UrlPart(url.get(), CURLUPART_SCHEME);
-  const auto host = UrlPart(url.get(), CURLUPART_HOST);
-  if (!scheme.has_value() || !host.has_value() || host->empty()) return refuse("no scheme or host");
-  const std::string lowered = Lowered(*scheme);
-  if (lowered == "https") return url;
-  if (lowered == "http") {
-    if (IsLoopbackHost(*host)) return url;
-    return refuse("plain http is only allowed to a loopback host");
-  }
-  return refuse("only https and http are allowed");
-}
 
 struct Transfer {
   const WorkerThread* worker;
@@ -181,7 +121,7 @@ std::optional<RemoteConfigService::Value> JsonRemoteConfig::GetValue(const std::
 }
 
 bool JsonRemoteConfig::IsAllowedUrl(const std::string& url, std::string* reason) {
-  return CheckedUrl(url, reason) != nullptr;
+  return UrlPolicy::IsAllowed(url, reason);
 }
 
 bool JsonRemoteConfig::RunFetch(int cacheSeconds) {
@@ -225,12 +165,12 @@ std::optional<std::string> JsonRemoteConfig::Download() const {
     return std::nullopt;
   }
   std::string reason;
-  CurlUrl url = CheckedUrl(source_.url, &reason);
+  CurlUrl url = UrlPolicy::Check(source_.url, &reason);
   if (!url) {
     Engine::Log::Error("JsonRemoteConfig: {} is refused: {}", kUrlText, reason);
     return std::nullopt;
   }
-  const bool plainHttp = Lowered(UrlPart(url.get(), CURLUPART_SCHEME).value_or("")) == "http";
+  const bool plainHttp = UrlPolicy::IsPlainHttp(url.get());
   CurlEasy easy(curl_easy_init());
   if (!easy) {
     Engine::Log::Error("JsonRemoteConfig: cannot start a transfer");

@@ -7,6 +7,7 @@
 #include "game/ads/my_ad_manager.h"
 #include "game/core/remote_config_manager.h"
 #include "game/core/sound_manager.h"
+#include "game/data/game_server_manager.h"
 #include "game/ui/button_manager.h"
 #include "game/ui/splash_canvas.h"
 #include "platform/device.h"
@@ -95,6 +96,7 @@ Engine::Task<void> GameManager::StartUp() {
     if (auto* ads = FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager::Instance()) {
       ads->Initialize();
     }
+    StartTask(InitializeGameServer());
   }
 
   co_await Engine::DelayMs(1500);
@@ -107,6 +109,21 @@ Engine::Task<void> GameManager::StartUp() {
     Engine::Task<void> hidden = splash->Hide();
     co_await hidden;
   }
+}
+
+}  // namespace Fenra
+
+namespace Fenra {
+
+Engine::Task<void> GameManager::InitializeGameServer() {
+  auto* server = Database::GameServerManager::Instance();
+  if (server == nullptr) co_return;
+  auto login = co_await server->Initialize();
+  if (!login.Ok()) {
+    Engine::Log::Error("GameManager.InitializeGameServer() --> the game-server login failed: {}", login.Error().message);
+    co_return;
+  }
+  // The race module joins here once it exists: it reads the player's room after the login.
 }
 
 }  // namespace Fenra

@@ -38,6 +38,9 @@ class GameManager : public Engine::Component {
 
   // The start-up sequence (started when the component starts); exposed for tests.
   Engine::Task<void> StartUp();
+  // Logs in to the game server; started by the start-up without waiting. A failed login is
+  // logged and leaves the game offline for the run.
+  Engine::Task<void> InitializeGameServer();
 
  protected:
   void Awake() override;

@@ -16,6 +16,7 @@
 #include "game/core/time_manager.h"
 #include "game/core/vibration_manager.h"
 #include "game/data/database.h"
+#include "game/data/game_server_manager.h"
 #include "game/ui/button_manager.h"
 #include "game/ui/loading_text_dot_animation_controller.h"
 #include "game/ui/splash_canvas.h"
@@ -39,6 +40,7 @@ void BuildMainScene(Engine::Host& host) {
   host.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>();
   host.CreateNode("ResourceManager")->AddComponent<ResourceManager>();
   host.CreateNode("Database")->AddComponent<Database::Database>();
+  host.CreateNode("GameServerManager")->AddComponent<Database::GameServerManager>();
   host.CreateNode("SoundManager")->AddComponent<SoundManager>();
   host.CreateNode("VibrationManager")->AddComponent<VibrationManager>();
   host.CreateNode("NotificationManager")->AddComponent<Notifications::NotificationManager>();

@@ -15,6 +15,9 @@ struct ApiError {
   int httpStatus = 0;
   int code = 0;
   std::string message;
+  // The HTTP status of the answer whenever one came, also for an answer that could not be read
+  // (a transport failure, httpStatus 0); 0 when no answer came.
+  int answerStatus = 0;
 
   bool IsTransport() const { return httpStatus == 0; }
 };

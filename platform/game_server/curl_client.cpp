@@ -1,0 +1,858 @@
+#include "platform/game_server/curl_client.h"
+
+#include "engine/completion_source.h"
+#include "engine/host.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "platform/game_server/json_document.h"
+#include "platform/url_policy.h"
+
+#include <curl/curl.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+namespace Platform::GameServer {
+
+using Json = nlohmann::json;
+using JsonKind = JsonDocument::Kind;
+using JsonValue = JsonDocument::Value;
+
+namespace {
+
+// A game-server answer is a few kilobytes; anything far larger is refused.
+constexpr std::size_t kMaxAnswerBytes = 16 * 1024 * 1024;
+constexpr const char* kClosed = "the client was closed";
+
+// libcurl's process-wide start-up, done once, before any worker needs it.
+bool HttpClientReady() {
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
+}
+
+struct CurlEasyDeleter {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct CurlListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
+
+CurlList HeaderList(std::initializer_list<const char*> lines) {
+  curl_slist* list = nullptr;
+  for (const char* line : lines) {
+    curl_slist* longer = curl_slist_append(list, line);
+    if (longer == nullptr) {
+      curl_slist_free_all(list);
+      return nullptr;
+    }
+    list = longer;
+  }
+  return CurlList(list);
+}
+
+// One path segment or query value, percent-encoded. Segments made only of dots are encoded too,
+// so that no id can walk the path upwards ("..") when the URL is normalised.
+std::string Escape(std::string_view text, bool pathSegment) {
+  if (text.empty()) return {};  // curl_easy_escape would measure an empty input with strlen
+  if (pathSegment && !text.empty() && text.find_first_not_of('.') == std::string_view::npos) {
+    std::string dots;
+    for (std::size_t i = 0; i < text.size(); ++i) dots += "%2E";
+    return dots;
+  }
+  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+  if (escaped == nullptr) return {};
+  std::string result(escaped);
+  curl_free(escaped);
+  return result;
+}
+
+std::string Segment(std::string_view text) { return Escape(text, true); }
+
+// A query string of name=value pairs, values percent-encoded.
+class Query {
+ public:
+  void Add(std::string_view name, std::string_view value) {
+    if (!text_.empty()) text_ += '&';
+    text_.append(name);
+    text_ += '=';
+    text_ += Escape(value, false);
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// JSON text of a request body; none when some text in it is not valid UTF-8.
+std::optional<std::string> BodyText(const Json& body) {
+  try {
+    return body.dump();
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Whether a token can go into an Authorization header as it is.
+bool IsUsableToken(const std::string& token) {
+  return !token.empty() && std::all_of(token.begin(), token.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+}
+
+bool IsRetriedStatus(long status) { return status == 500 || status == 502 || status == 503 || status == 504; }
+
+// The server's error code for an HTTP status, for error answers whose body does not say.
+int CodeForStatus(long status) {
+  switch (status) {
+    case 400: return 3;
+    case 401: return 16;
+    case 403: return 7;
+    case 404: return 5;
+    case 409: return 6;
+    case 500: return 13;
+    case 503: return 14;
+    default: return 0;
+  }
+}
+
+ApiError TransportError(std::string message, int answerStatus = 0) {
+  ApiError error;
+  error.message = std::move(message);
+  error.answerStatus = answerStatus;
+  return error;
+}
+
+// The result travels behind a pointer: awaiting a completion source copies what it holds, and a
+// page of records is not worth copying.
+template <class T>
+using ResultSource = Engine::CompletionSource<std::shared_ptr<Result<T>>>;
+
+template <class T>
+Engine::Task<Result<T>> AwaitResult(ResultSource<T> source) {
+  std::shared_ptr<Result<T>> result = co_await source;
+  co_return std::move(*result);
+}
+
+template <class T>
+Engine::Task<Result<T>> Failed(ApiError error) {
+  return Engine::FromResult(Result<T>(std::move(error)));
+}
+
+// Reads the members of one JSON object the way the server writes them: snake_case names, left out
+// when empty or zero, 64-bit integers as decimal strings (numbers accepted too). A member of the
+// wrong kind marks the whole answer unreadable (the first such member is named in the error).
+class Fields {
+ public:
+  // The members are gathered once, so that each field is looked up in a short flat list.
+  Fields(JsonValue object, std::string* problem) : members_(object.Members()), problem_(problem) {
+    if (!object.Is(JsonKind::Object)) Fail("", "an object");
+  }
+
+  std::string Text(const char* name) {
+    const auto value = Find(name);
+    if (!value.has_value()) return {};
+    if (!value->Is(JsonKind::String)) {
+      Fail(name, "text");
+      return {};
+    }
+    return std::string(value->Text());
+  }
+
+  std::int64_t Int64(const char* name) {
+    const auto value = Find(name);
+    if (!value.has_value()) return 0;
+    if (value->Is(JsonKind::Number)) {
+      if (const auto number = value->Int64()) return *number;
+    } else if (value->Is(JsonKind::String)) {
+      const std::string_view text = value->Text();
+      std::int64_t number = 0;
+      const char* end = text.data() + text.size();
+      const auto [stop, error] = std::from_chars(text.data(), end, number);
+      if (!text.empty() && error == std::errc() && stop == end) return number;
+    }
+    Fail(name, "a 64-bit integer");
+    return 0;
+  }
+
+  int Int32(const char* name) {
+    const std::int64_t value = Int64(name);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+      Fail(name, "a 32-bit integer");
+      return 0;
+    }
+    return static_cast<int>(value);
+  }
+
+  bool Bool(const char* name) {
+    const auto value = Find(name);
+    if (!value.has_value()) return false;
+    if (!value->Is(JsonKind::Boolean)) {
+      Fail(name, "a boolean");
+      return false;
+    }
+    return value->Bool();
+  }
+
+  // The items of a list member: an array; absent, null or {} for an empty list.
+  JsonDocument::Range List(const char* name) {
+    const auto value = Find(name);
+    if (!value.has_value() || (value->Is(JsonKind::Object) && value->Size() == 0)) return {};
+    if (!value->Is(JsonKind::Array)) {
+      Fail(name, "a list");
+      return {};
+    }
+    return value->Items();
+  }
+
+  // An object member; none when absent.
+  std::optional<JsonValue> Object(const char* name) {
+    const auto value = Find(name);
+    if (!value.has_value()) return std::nullopt;
+    if (!value->Is(JsonKind::Object)) {
+      Fail(name, "an object");
+      return std::nullopt;
+    }
+    return value;
+  }
+
+  bool Ok() const { return problem_->empty(); }
+
+ private:
+  // The last member of the name (as nlohmann::json keeps it), unless it is null.
+  std::optional<JsonValue> Find(std::string_view name) const {
+    for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
+      if (it->name != name) continue;
+      if (it->value.Is(JsonKind::Null)) return std::nullopt;
+      return it->value;
+    }
+    return std::nullopt;
+  }
+
+  void Fail(std::string_view name, std::string_view expected) {
+    if (!problem_->empty()) return;
+    *problem_ = name.empty() ? fmt::format("expected {}", expected) : fmt::format("{} is not {}", name, expected);
+  }
+
+  std::vector<JsonDocument::Member> members_;
+  std::string* problem_;
+};
+
+LeaderboardRecord ReadRecord(JsonValue object, std::string* problem) {
+  Fields fields(object, problem);
+  LeaderboardRecord record;
+  record.leaderboardId = fields.Text("leaderboard_id");
+  record.ownerId = fields.Text("owner_id");
+  record.username = fields.Text("username");
+  record.score = fields.Int64("score");
+  record.subscore = fields.Int64("subscore");
+  record.metadata = fields.Text("metadata");
+  record.createTime = fields.Text("create_time");
+  record.updateTime = fields.Text("update_time");
+  record.rank = fields.Int64("rank");
+  return record;
+}
+
+std::vector<LeaderboardRecord> ReadRecords(JsonDocument::Range list, std::string* problem) {
+  std::vector<LeaderboardRecord> records;
+  records.reserve(list.size());
+  for (const JsonValue item : list) {
+    records.push_back(ReadRecord(item, problem));
+    if (!problem->empty()) break;
+  }
+  return records;
+}
+
+StorageObject ReadStorageObject(JsonValue object, std::string* problem) {
+  Fields fields(object, problem);
+  StorageObject stored;
+  stored.collection = fields.Text("collection");
+  stored.key = fields.Text("key");
+  stored.userId = fields.Text("user_id");
+  stored.value = fields.Text("value");
+  stored.version = fields.Text("version");
+  stored.permissionRead = fields.Int32("permission_read");
+  stored.permissionWrite = fields.Int32("permission_write");
+  stored.createTime = fields.Text("create_time");
+  stored.updateTime = fields.Text("update_time");
+  return stored;
+}
+
+StorageObjectAck ReadAck(JsonValue object, std::string* problem) {
+  Fields fields(object, problem);
+  StorageObjectAck ack;
+  ack.collection = fields.Text("collection");
+  ack.key = fields.Text("key");
+  ack.userId = fields.Text("user_id");
+  ack.version = fields.Text("version");
+  return ack;
+}
+
+}  // namespace
+
+struct CurlClient::Request {
+  enum class Auth { Basic, Bearer };
+
+  const char* method = "GET";
+  // The pattern of the path, for log lines ("POST /v2/leaderboard/{id}").
+  const char* label = "";
+  std::string path;   // percent-encoded
+  std::string query;  // percent-encoded, without '?'
+  std::optional<std::string> body;
+  Auth auth = Auth::Bearer;
+  std::string token;
+};
+
+struct CurlClient::Answer {
+  // 0 when no answer came.
+  long status = 0;
+  std::string body;
+  // Set when no answer came (or it could not be received whole).
+  std::optional<std::string> transportError;
+};
+
+namespace {
+
+using Answer = CurlClient::Answer;
+
+// The error of an answer that is not a success, or none.
+std::optional<ApiError> AnswerError(const Answer& answer) {
+  if (answer.transportError.has_value()) return TransportError(*answer.transportError);
+  if (answer.status >= 200 && answer.status <= 299) return std::nullopt;
+  ApiError error;
+  error.httpStatus = static_cast<int>(answer.status);
+  error.answerStatus = error.httpStatus;
+  error.code = CodeForStatus(answer.status);
+  // {"code":N,"message":"..."}, or the remote-procedure form {"error":"...","message":"...","code":N}.
+  if (const auto body = JsonDocument::Parse(answer.body)) {
+    std::string problem;
+    Fields fields(body->Root(), &problem);
+    const int code = fields.Int32("code");
+    std::string message = fields.Text("message");
+    if (message.empty()) message = fields.Text("error");
+    if (fields.Ok()) {
+      if (code != 0) error.code = code;
+      error.message = std::move(message);
+    }
+  }
+  if (error.message.empty()) error.message = fmt::format("HTTP status {}", answer.status);
+  return error;
+}
+
+// Reads a success answer's JSON object with the given reader; an error answer, or one that is not
+// a JSON object, gives the error that stands for it.
+template <class T, class Read>
+Result<T> ReadAnswer(const Answer& answer, Read read) {
+  if (auto error = AnswerError(answer)) return std::move(*error);
+  const auto document = JsonDocument::Parse(answer.body);
+  if (!document.has_value() || !document->Root().Is(JsonKind::Object)) {
+    return TransportError("the answer is not a JSON object", static_cast<int>(answer.status));
+  }
+  std::string problem;
+  T value = read(document->Root(), &problem);
+  if (!problem.empty()) return TransportError("the answer is unreadable: " + problem, static_cast<int>(answer.status));
+  return value;
+}
+
+Result<Session> ReadSession(const Answer& answer) {
+  std::optional<Session> session;
+  auto result = ReadAnswer<Empty>(answer, [&session](JsonValue root, std::string* problem) {
+    Fields fields(root, problem);
+    const bool created = fields.Bool("created");
+    std::string token = fields.Text("token");
+    std::string refreshToken = fields.Text("refresh_token");
+    if (!fields.Ok()) return Empty{};
+    session = Session::FromTokens(std::move(token), std::move(refreshToken), created);
+    if (!session.has_value()) *problem = "the session token";
+    return Empty{};
+  });
+  if (!result.Ok()) return result.Error();
+  return std::move(*session);
+}
+
+Result<Account> ReadAccount(const Answer& answer) {
+  return ReadAnswer<Account>(answer, [](JsonValue root, std::string* problem) {
+    Fields fields(root, problem);
+    Account account;
+    const auto user = fields.Object("user");
+    if (!user.has_value()) {
+      if (problem->empty()) *problem = "no user";
+      return account;
+    }
+    Fields userFields(*user, problem);
+    account.userId = userFields.Text("id");
+    account.username = userFields.Text("username");
+    account.displayName = userFields.Text("display_name");
+    return account;
+  });
+}
+
+// Answers without content ({}); an empty body is taken as {}.
+Result<Empty> ReadEmpty(const Answer& answer) {
+  if (auto error = AnswerError(answer)) return std::move(*error);
+  if (answer.body.find_first_not_of(" \t\r\n") == std::string::npos) return Empty{};
+  return ReadAnswer<Empty>(answer, [](JsonValue, std::string*) { return Empty{}; });
+}
+
+Result<LeaderboardRecord> ReadWrittenRecord(const Answer& answer) {
+  return ReadAnswer<LeaderboardRecord>(answer, &ReadRecord);
+}
+
+Result<LeaderboardRecordList> ReadRecordList(const Answer& answer) {
+  return ReadAnswer<LeaderboardRecordList>(answer, [](JsonValue root, std::string* problem) {
+    Fields fields(root, problem);
+    LeaderboardRecordList list;
+    list.records = ReadRecords(fields.List("records"), problem);
+    list.ownerRecords = ReadRecords(fields.List("owner_records"), problem);
+    list.nextCursor = fields.Text("next_cursor");
+    return list;
+  });
+}
+
+Result<std::vector<StorageObjectAck>> ReadAcks(const Answer& answer) {
+  return ReadAnswer<std::vector<StorageObjectAck>>(answer, [](JsonValue root, std::string* problem) {
+    Fields fields(root, problem);
+    std::vector<StorageObjectAck> acks;
+    for (const JsonValue item : fields.List("acks")) {
+      acks.push_back(ReadAck(item, problem));
+      if (!problem->empty()) break;
+    }
+    return acks;
+  });
+}
+
+Result<std::vector<StorageObject>> ReadObjects(const Answer& answer) {
+  return ReadAnswer<std::vector<StorageObject>>(answer, [](JsonValue root, std::string* problem) {
+    Fields fields(root, problem);
+    std::vector<StorageObject> objects;
+    for (const JsonValue item : fields.List("objects")) {
+      objects.push_back(ReadStorageObject(item, problem));
+      if (!problem->empty()) break;
+    }
+    return objects;
+  });
+}
+
+Result<std::string> ReadRpcPayload(const Answer& answer) {
+  return ReadAnswer<std::string>(answer, [](JsonValue root, std::string* problem) {
+    return Fields(root, problem).Text("payload");
+  });
+}
+
+CurlClient::Request BasicRequest(const char* method, const char* label, std::string path, const Query& query) {
+  CurlClient::Request request;
+  request.method = method;
+  request.label = label;
+  request.path = std::move(path);
+  request.query = query.Text();
+  request.auth = CurlClient::Request::Auth::Basic;
+  return request;
+}
+
+CurlClient::Request BearerRequest(const Session& session, const char* method, const char* label, std::string path,
+                                  const Query& query = {}) {
+  CurlClient::Request request;
+  request.method = method;
+  request.label = label;
+  request.path = std::move(path);
+  request.query = query.Text();
+  request.auth = CurlClient::Request::Auth::Bearer;
+  request.token = session.authToken;
+  return request;
+}
+
+}  // namespace
+
+// One call on its way through the worker: its request, how many retries it has had, and how its
+// task gets the result. Dropped unfinished (the client went away), it still completes its task,
+// with a transport error. Held by shared_ptr because worker jobs are std::functions, which must be
+// copyable; only one job at a time holds it.
+struct CurlClient::PendingCall {
+  PendingCall(Request callRequest, std::function<void(const Answer&)> callFinish)
+      : request(std::move(callRequest)), finish(std::move(callFinish)) {}
+  PendingCall(const PendingCall&) = delete;
+  PendingCall& operator=(const PendingCall&) = delete;
+  ~PendingCall() {
+    if (finished) return;
+    try {
+      Answer closed;
+      closed.transportError = kClosed;
+      finish(closed);
+    } catch (...) {
+      // Nothing can be reported from here; the task stays unfinished.
+    }
+  }
+
+  void Finish(const Answer& answer) {
+    finished = true;
+    finish(answer);
+  }
+
+  Request request;
+  std::function<void(const Answer&)> finish;
+  int retries = 0;
+  bool finished = false;
+};
+
+// The worker's curl handle and the header lists every request uses.
+struct CurlClient::Transport {
+  // First: libcurl starts before the handle is made.
+  bool ready = HttpClientReady();
+  CurlEasy easy{curl_easy_init()};
+  CurlList withBody = HeaderList({"Accept: application/json", "Content-Type: application/json", "Expect:"});
+  CurlList withoutBody = HeaderList({"Accept: application/json"});
+};
+
+namespace {
+
+struct Receiver {
+  const WorkerThread* worker;
+  std::string body;
+  bool tooLarge = false;
+};
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* receiver = static_cast<Receiver*>(user);
+  const std::size_t bytes = size * count;
+  if (receiver->body.size() + bytes > kMaxAnswerBytes) {
+    receiver->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  receiver->body.append(data, bytes);
+  return bytes;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  // Non-zero aborts: the client is being destroyed.
+  return static_cast<Receiver*>(user)->worker->Stopping() ? 1 : 0;
+}
+
+// The host part of a URL: an IPv6 address goes in brackets.
+std::string UrlHost(const std::string& host) {
+  if (host.find(':') != std::string::npos && host.front() != '[') return "[" + host + "]";
+  return host;
+}
+
+}  // namespace
+
+CurlClient::CurlClient() : CurlClient(OptionsFromSettings()) {}
+
+CurlClient::CurlClient(Options options)
+    : options_(std::move(options)), transport_(std::make_unique<Transport>()), random_(std::random_device{}()) {
+  std::string scheme = options_.scheme;
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  if (!transport_->ready || !transport_->easy || !transport_->withBody || !transport_->withoutBody) {
+    refusal_ = "the HTTP client did not start";
+  } else if (options_.host.empty()) {
+    refusal_ = "no host is set";
+  } else if (options_.host.find_first_of("/?#@ \t\r\n") != std::string::npos) {
+    refusal_ = "the host is not a host name";
+  } else if (options_.port < 1 || options_.port > 65535) {
+    refusal_ = "the port is not between 1 and 65535";
+  } else {
+    baseUrl_ = scheme + "://" + UrlHost(options_.host) + ":" + std::to_string(options_.port);
+    std::string reason;
+    addressAllowed_ = UrlPolicy::IsAllowed(baseUrl_ + "/", &reason);
+    if (!addressAllowed_) refusal_ = std::move(reason);
+  }
+  if (!addressAllowed_) {
+    // The address itself is not logged: it comes from the settings, which are never logged.
+    Engine::Log::Error("CurlClient: the game-server address is refused: {}", refusal_);
+  }
+  if (options_.serverKey.empty()) Engine::Log::Warning("CurlClient: no server key is set; logins will be refused");
+}
+
+CurlClient::~CurlClient() = default;
+
+CurlClient::Options CurlClient::OptionsFromSettings() {
+  const Engine::Settings& settings = Engine::Settings::Current();
+  Options options;
+  options.scheme = settings.GetString("serverScheme", "https");
+  options.host = settings.GetString("serverHost");
+  options.port = settings.GetInt("serverPort", 7350);
+  options.serverKey = settings.GetString("serverKey");
+  return options;
+}
+
+template <class T>
+Engine::Task<Result<T>> CurlClient::Send(Request request, Reader<T> read) {
+  if (!addressAllowed_) return Failed<T>(TransportError("the game-server address is refused: " + refusal_));
+  if (request.auth == Request::Auth::Bearer && !IsUsableToken(request.token)) {
+    Engine::Log::Warning("CurlClient: {}: the session has no usable auth token", request.label);
+    return Failed<T>(TransportError("the session has no usable auth token"));
+  }
+  if (Engine::Host::Current() == nullptr) {
+    Engine::Log::Error("CurlClient: {}: no host runs to resume the caller", request.label);
+    return Failed<T>(TransportError("no host runs to resume the caller"));
+  }
+  ResultSource<T> source;
+  auto finish = [source, read](const Answer& answer) { source.SetResult(std::make_shared<Result<T>>(read(answer))); };
+  auto call = std::make_shared<PendingCall>(std::move(request), std::move(finish));
+  worker_.Post([this, call] { Attempt(call); });
+  return AwaitResult<T>(std::move(source));
+}
+
+std::int64_t CurlClient::RetryWait(int retry) {
+  const int exponent = std::min(retry, 20);
+  const std::int64_t bound = (std::int64_t{1} << exponent) * std::max(options_.retryBaseMs, 0);
+  std::int64_t wait = 0;
+  if (options_.retryJitter) {
+    wait = options_.retryJitter(bound);
+  } else {
+    wait = std::uniform_int_distribution<std::int64_t>(0, bound)(random_);
+  }
+  return std::clamp<std::int64_t>(wait, 0, bound);
+}
+
+void CurlClient::Attempt(const std::shared_ptr<PendingCall>& call) {
+  const Answer answer = Perform(call->request);
+  const Request& request = call->request;
+  if (!answer.transportError.has_value() && IsRetriedStatus(answer.status) && call->retries < options_.maxRetries &&
+      !worker_.Stopping()) {
+    const int retry = ++call->retries;
+    const std::int64_t wait = RetryWait(retry);
+    Engine::Log::Warning("CurlClient: {} answered HTTP status {}; retry {} of {} in {} ms", request.label,
+                         answer.status, retry, options_.maxRetries, wait);
+    worker_.Post([this, call] { Attempt(call); }, std::chrono::milliseconds(wait));
+    return;
+  }
+  if (answer.transportError.has_value()) {
+    Engine::Log::Warning("CurlClient: {} failed: {}", request.label, *answer.transportError);
+  } else if (answer.status < 200 || answer.status > 299) {
+    Engine::Log::Warning("CurlClient: {} answered HTTP status {}", request.label, answer.status);
+  }
+  call->Finish(answer);
+}
+
+CurlClient::Answer CurlClient::Perform(const Request& request) {
+  Answer answer;
+  std::string url = baseUrl_ + request.path;
+  if (!request.query.empty()) url += "?" + request.query;
+  std::string reason;
+  const CurlUrl checked = UrlPolicy::Check(url, &reason);
+  if (!checked) {
+    answer.transportError = "the URL is refused: " + reason;
+    return answer;
+  }
+  CURL* easy = transport_->easy.get();
+  // A reset keeps the handle's live connections, so the next request reuses them.
+  curl_easy_reset(easy);
+  Receiver receiver{&worker_, {}, false};
+  curl_easy_setopt(easy, CURLOPT_CURLU, checked.get());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(options_.timeoutMs, 1)));
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // No Accept-Encoding: answers are a few kilobytes, and compressing them costs a server more time
+  // than it saves on the wire (brotli at its default quality takes tens of milliseconds a page).
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "tallyquest");
+  // A loopback request never goes through a proxy named in the environment.
+  if (UrlPolicy::IsPlainHttp(checked.get())) curl_easy_setopt(easy, CURLOPT_PROXY, "");
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &receiver);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &receiver);
+
+  if (request.auth == Request::Auth::Basic) {
+    // The server key is the user name, the password is empty.
+    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(easy, CURLOPT_USERNAME, options_.serverKey.c_str());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, "");
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BEARER));
+    curl_easy_setopt(easy, CURLOPT_XOAUTH2_BEARER, request.token.c_str());
+  }
+
+  const std::string_view method = request.method;
+  if (request.body.has_value()) {
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transport_->withBody.get());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
+    if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transport_->withoutBody.get());
+    if (method == "GET") {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method);
+    }
+  }
+
+  const CURLcode result = curl_easy_perform(easy);
+  long connects = 0;
+  if (curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) connectionsOpened_ += connects;
+  // Nothing of this request stays in the handle: it points at the URL and the body, which go away
+  // now, and holds a copy of the token.
+  curl_easy_setopt(easy, CURLOPT_CURLU, nullptr);
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+  curl_easy_setopt(easy, CURLOPT_XOAUTH2_BEARER, nullptr);
+  if (result != CURLE_OK) {
+    if (worker_.Stopping()) {
+      answer.transportError = kClosed;
+    } else if (receiver.tooLarge) {
+      answer.transportError = "the answer is too large";
+    } else {
+      // curl_easy_strerror names the failure without the URL.
+      answer.transportError = curl_easy_strerror(result);
+    }
+    return answer;
+  }
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answer.status);
+  answer.body = std::move(receiver.body);
+  return answer;
+}
+
+Engine::Task<Result<Session>> CurlClient::AuthenticateDevice(std::string deviceId, bool create,
+                                                             std::optional<std::string> username,
+                                                             std::map<std::string, std::string> vars) {
+  Json body = Json::object();
+  body["id"] = std::move(deviceId);
+  body["vars"] = Json::object();
+  for (auto& [name, value] : vars) body["vars"][name] = std::move(value);
+  Query query;
+  query.Add("create", create ? "true" : "false");
+  if (username.has_value()) query.Add("username", *username);
+  Request request = BasicRequest("POST", "POST /v2/account/authenticate/device", "/v2/account/authenticate/device", query);
+  request.body = BodyText(body);
+  if (!request.body.has_value()) return Failed<Session>(TransportError("the device id or a variable is not valid UTF-8"));
+  return Send<Session>(std::move(request), &ReadSession);
+}
+
+Engine::Task<Result<Session>> CurlClient::RefreshSession(std::string refreshToken) {
+  Json body = Json::object();
+  body["token"] = std::move(refreshToken);
+  Request request = BasicRequest("POST", "POST /v2/account/session/refresh", "/v2/account/session/refresh", {});
+  request.body = BodyText(body);
+  if (!request.body.has_value()) return Failed<Session>(TransportError("the refresh token is not valid UTF-8"));
+  return Send<Session>(std::move(request), &ReadSession);
+}
+
+Engine::Task<Result<Account>> CurlClient::GetAccount(Session session) {
+  return Send<Account>(BearerRequest(session, "GET", "GET /v2/account", "/v2/account"), &ReadAccount);
+}
+
+Engine::Task<Result<Empty>> CurlClient::UpdateAccount(Session session, std::optional<std::string> username,
+                                                      std::optional<std::string> displayName) {
+  Json body = Json::object();
+  if (username.has_value()) body["username"] = std::move(*username);
+  if (displayName.has_value()) body["display_name"] = std::move(*displayName);
+  Request request = BearerRequest(session, "PUT", "PUT /v2/account", "/v2/account");
+  request.body = BodyText(body);
+  if (!request.body.has_value()) return Failed<Empty>(TransportError("a name is not valid UTF-8"));
+  return Send<Empty>(std::move(request), &ReadEmpty);
+}
+
+Engine::Task<Result<LeaderboardRecord>> CurlClient::WriteLeaderboardRecord(Session session, std::string leaderboardId,
+                                                                          std::int64_t score, std::int64_t subscore,
+                                                                          std::string metadata, int operatorOverride) {
+  Json body = Json::object();
+  body["score"] = std::to_string(score);
+  body["subscore"] = std::to_string(subscore);
+  body["metadata"] = std::move(metadata);
+  body["operator"] = operatorOverride;
+  Request request = BearerRequest(session, "POST", "POST /v2/leaderboard/{id}", "/v2/leaderboard/" + Segment(leaderboardId));
+  request.body = BodyText(body);
+  if (!request.body.has_value()) return Failed<LeaderboardRecord>(TransportError("the metadata is not valid UTF-8"));
+  return Send<LeaderboardRecord>(std::move(request), &ReadWrittenRecord);
+}
+
+Engine::Task<Result<Empty>> CurlClient::DeleteLeaderboardRecord(Session session, std::string leaderboardId) {
+  return Send<Empty>(
+      BearerRequest(session, "DELETE", "DELETE /v2/leaderboard/{id}", "/v2/leaderboard/" + Segment(leaderboardId)),
+      &ReadEmpty);
+}
+
+Engine::Task<Result<LeaderboardRecordList>> CurlClient::ListLeaderboardRecords(Session session,
+                                                                              std::string leaderboardId,
+                                                                              std::vector<std::string> ownerIds,
+                                                                              int limit, std::string cursor) {
+  Query query;
+  if (limit > 0) query.Add("limit", std::to_string(limit));
+  for (const std::string& ownerId : ownerIds) query.Add("owner_ids", ownerId);
+  if (!cursor.empty()) query.Add("cursor", cursor);
+  return Send<LeaderboardRecordList>(BearerRequest(session, "GET", "GET /v2/leaderboard/{id}",
+                                                   "/v2/leaderboard/" + Segment(leaderboardId), query),
+                                     &ReadRecordList);
+}
+
+Engine::Task<Result<LeaderboardRecordList>> CurlClient::ListLeaderboardRecordsAroundOwner(Session session,
+                                                                                         std::string leaderboardId,
+                                                                                         std::string ownerId,
+                                                                                         int limit) {
+  Query query;
+  if (limit > 0) query.Add("limit", std::to_string(limit));
+  return Send<LeaderboardRecordList>(
+      BearerRequest(session, "GET", "GET /v2/leaderboard/{id}/owner/{ownerId}",
+                    "/v2/leaderboard/" + Segment(leaderboardId) + "/owner/" + Segment(ownerId), query),
+      &ReadRecordList);
+}
+
+Engine::Task<Result<std::vector<StorageObjectAck>>> CurlClient::WriteStorageObjects(Session session,
+                                                                                   std::vector<StorageObject> objects) {
+  Json list = Json::array();
+  for (StorageObject& object : objects) {
+    Json item = Json::object();
+    item["collection"] = std::move(object.collection);
+    item["key"] = std::move(object.key);
+    item["value"] = std::move(object.value);
+    item["permission_read"] = object.permissionRead;
+    item["permission_write"] = object.permissionWrite;
+    list.push_back(std::move(item));
+  }
+  Json body = Json::object();
+  body["objects"] = std::move(list);
+  Request request = BearerRequest(session, "PUT", "PUT /v2/storage", "/v2/storage");
+  request.body = BodyText(body);
+  if (!request.body.has_value()) {
+    return Failed<std::vector<StorageObjectAck>>(TransportError("a storage object is not valid UTF-8"));
+  }
+  return Send<std::vector<StorageObjectAck>>(std::move(request), &ReadAcks);
+}
+
+Engine::Task<Result<std::vector<StorageObject>>> CurlClient::ReadStorageObjects(Session session,
+                                                                               std::vector<StorageObjectId> ids) {
+  Json list = Json::array();
+  for (StorageObjectId& id : ids) {
+    Json item = Json::object();
+    item["collection"] = std::move(id.collection);
+    item["key"] = std::move(id.key);
+    item["user_id"] = std::move(id.userId);
+    list.push_back(std::move(item));
+  }
+  Json body = Json::object();
+  body["object_ids"] = std::move(list);
+  Request request = BearerRequest(session, "POST", "POST /v2/storage", "/v2/storage");
+  request.body = BodyText(body);
+  if (!request.body.has_value()) {
+    return Failed<std::vector<StorageObject>>(TransportError("a storage object id is not valid UTF-8"));
+  }
+  return Send<std::vector<StorageObject>>(std::move(request), &ReadObjects);
+}
+
+Engine::Task<Result<std::string>> CurlClient::Rpc(Session session, std::string id, std::optional<std::string> payload) {
+  const std::string path = "/v2/rpc/" + Segment(id);
+  if (!payload.has_value()) {
+    return Send<std::string>(BearerRequest(session, "GET", "GET /v2/rpc/{id}", path), &ReadRpcPayload);
+  }
+  Request request = BearerRequest(session, "POST", "POST /v2/rpc/{id}", path);
+  // The payload travels as one JSON string literal.
+  request.body = BodyText(Json(std::move(*payload)));
+  if (!request.body.has_value()) return Failed<std::string>(TransportError("the payload is not valid UTF-8"));
+  return Send<std::string>(std::move(request), &ReadRpcPayload);
+}
+
+void CurlClient::CloseSocket() {
+  socketCloseRequested_ = true;
+  Engine::Log::Debug("CurlClient: the realtime socket is closed (it was never connected)");
+}
+
+}  // namespace Platform::GameServer

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/game_server/client.h"
+#include "platform/worker_thread.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Platform::GameServer {
+
+// The game server's REST API over HTTP(S), with libcurl.
+//
+// Address: {scheme}://{host}:{port}. https verifies the peer and its host name; plain http is
+// only allowed to a loopback host. A refused address fails every call before any connection.
+// Login and refresh authorise with Basic (the server key as user name, an empty password), every
+// other call with Bearer and the session's auth token. The server key, the tokens and the device
+// id are never logged; log lines name a call by its method and path pattern only.
+//
+// Transport: one worker thread owned by the client runs the requests on one reused curl handle,
+// so connections are kept alive between calls. Answers 500, 502, 503 and 504 are tried again, at
+// most maxRetries times, after a random wait in [0, 2^n x retryBaseMs] ms before retry n (n from
+// 1); every other answer, and every transport failure, ends the call at once. Each attempt gives
+// up after timeoutMs. Answers are read on the worker; the awaiting task resumes on the main thread
+// through the host's queue (a call made while no host runs fails at once).
+//
+// Destroying the client aborts the request in progress and drops those not yet started; their
+// tasks then complete with a transport error ("the client was closed") when the main thread next
+// drains its queue. Tasks awaiting a call may outlive the client.
+class CurlClient final : public Client {
+ public:
+  struct Options {
+    std::string scheme = "https";
+    std::string host;
+    int port = 7350;
+    std::string serverKey;
+    int retryBaseMs = 500;
+    int maxRetries = 4;
+    int timeoutMs = 15000;
+    // The wait before a retry, in ms, given its upper bound: a value in [0, boundMs] (others are
+    // clamped). Called on the worker thread. None: uniform, from a source seeded by the system.
+    std::function<std::int64_t(std::int64_t boundMs)> retryJitter;
+  };
+
+  // The address and key from the settings `serverScheme` (default "https"), `serverHost`,
+  // `serverPort` (default 7350) and `serverKey`.
+  CurlClient();
+  explicit CurlClient(Options options);
+  ~CurlClient() override;
+  CurlClient(const CurlClient&) = delete;
+  CurlClient& operator=(const CurlClient&) = delete;
+
+  static Options OptionsFromSettings();
+
+  Engine::Task<Result<Session>> AuthenticateDevice(std::string deviceId, bool create,
+                                                   std::optional<std::string> username,
+                                                   std::map<std::string, std::string> vars) override;
+  Engine::Task<Result<Session>> RefreshSession(std::string refreshToken) override;
+  Engine::Task<Result<Account>> GetAccount(Session session) override;
+  Engine::Task<Result<Empty>> UpdateAccount(Session session, std::optional<std::string> username,
+                                            std::optional<std::string> displayName) override;
+  Engine::Task<Result<LeaderboardRecord>> WriteLeaderboardRecord(Session session, std::string leaderboardId,
+                                                                std::int64_t score, std::int64_t subscore,
+                                                                std::string metadata, int operatorOverride) override;
+  Engine::Task<Result<Empty>> DeleteLeaderboardRecord(Session session, std::string leaderboardId) override;
+  Engine::Task<Result<LeaderboardRecordList>> ListLeaderboardRecords(Session session, std::string leaderboardId,
+                                                                    std::vector<std::string> ownerIds, int limit,
+                                                                    std::string cursor) override;
+  Engine::Task<Result<LeaderboardRecordList>> ListLeaderboardRecordsAroundOwner(Session session,
+                                                                               std::string leaderboardId,
+                                                                               std::string ownerId,
+                                                                               int limit) override;
+  Engine::Task<Result<std::vector<StorageObjectAck>>> WriteStorageObjects(Session session,
+                                                                         std::vector<StorageObject> objects) override;
+  Engine::Task<Result<std::vector<StorageObject>>> ReadStorageObjects(Session session,
+                                                                     std::vector<StorageObjectId> ids) override;
+  Engine::Task<Result<std::string>> Rpc(Session session, std::string id, std::optional<std::string> payload) override;
+
+  // Only records the request: the socket is never connected.
+  void CloseSocket() override;
+  bool SocketCloseRequested() const { return socketCloseRequested_; }
+
+  // Whether the address passed the URL policy.
+  bool AddressAllowed() const { return addressAllowed_; }
+  // TCP connections opened so far (a kept-alive connection counts once).
+  long ConnectionsOpened() const { return connectionsOpened_; }
+  // The thread the requests run on (tests).
+  std::thread::id WorkerId() const { return worker_.Id(); }
+
+  // A call's request and the transport's answer; defined with the transport.
+  struct Request;
+  struct Answer;
+
+ private:
+  struct PendingCall;
+  struct Transport;
+  template <class T>
+  using Reader = Result<T> (*)(const Answer&);
+
+  template <class T>
+  Engine::Task<Result<T>> Send(Request request, Reader<T> read);
+  void Attempt(const std::shared_ptr<PendingCall>& call);
+  Answer Perform(const Request& request);
+  std::int64_t RetryWait(int retry);
+
+  const Options options_;
+  std::string baseUrl_;
+  bool addressAllowed_ = false;
+  std::string refusal_;
+  std::atomic<bool> socketCloseRequested_{false};
+  std::atomic<long> connectionsOpened_{0};
+  // Worker-thread state: the curl handle and its header lists, the retry random source.
+  std::unique_ptr<Transport> transport_;
+  std::mt19937_64 random_;
+  // Last: stopped and joined first, while everything its jobs use still exists.
+  WorkerThread worker_{"game server"};
+};
+
+}  // namespace Platform::GameServer

@@ -1,0 +1,188 @@
+#include "game/data/game_server_manager.h"
+
+#include "engine/date_time.h"
+#include "engine/prefs_store.h"
+#include "engine/random.h"
+#include "game/core/prefs_helper.h"
+#include "game/data/enums.h"
+#include "platform/game_server/credential_store.h"
+#include "platform/game_server/curl_client.h"
+#include "tests/support/capture_log.h"
+#include "tests/support/fake_device.h"
+#include "tests/support/loopback_game_server.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+// The manager over the real HTTP client against the in-process loopback game server.
+namespace {
+
+using Fenra::Classes::Metadata;
+using Fenra::Database::GameServerManager;
+using TestSupport::LoopbackGameServer;
+
+class GameServerManagerLoopbackTest : public ::testing::Test {
+ protected:
+  GameServerManagerLoopbackTest() {
+    previousPrefs_ = Engine::PrefsStore::SetCurrent(&prefs_);
+    previousCredentials_ = Platform::CredentialStore::SetCurrent(&credentials_);
+    previousRandom_ = Engine::RandomSource::SetCurrent(&random_);
+    started_ = server_.Start();
+    Platform::GameServer::CurlClient::Options options;
+    options.scheme = "http";
+    options.host = "127.0.0.1";
+    options.port = server_.Port();
+    options.serverKey = server_.ServerKey();
+    options.maxRetries = 0;
+    options.timeoutMs = 5000;
+    client_ = std::make_unique<Platform::GameServer::CurlClient>(options);
+    previousClient_ = Platform::GameServer::Client::SetCurrent(client_.get());
+    manager_ = host_->CreateNode("GameServerManager")->AddComponent<GameServerManager>();
+    manager_->unixTimeSource = [this] { return server_.Now(); };
+  }
+  ~GameServerManagerLoopbackTest() override {
+    Engine::Destroy(manager_->GetNode());
+    host_.Frame();
+    Platform::GameServer::Client::SetCurrent(previousClient_);
+    client_.reset();
+    host_.Frame();
+    server_.Stop();
+    Engine::RandomSource::SetCurrent(previousRandom_);
+    Platform::CredentialStore::SetCurrent(previousCredentials_);
+    Engine::PrefsStore::SetCurrent(previousPrefs_);
+  }
+
+  // Runs frames until the task has finished. The answers come from another thread, so this waits
+  // on the wall clock too, for at most ten seconds; nothing here measures time.
+  template <class T>
+  T Await(Engine::Task<T> task) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!task.IsCompleted() && std::chrono::steady_clock::now() < giveUp) {
+      host_.Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(task.IsCompleted()) << "no answer from the loopback server";
+    return task.Get();
+  }
+
+  void LogIn() {
+    ASSERT_TRUE(started_);
+    const auto result = Await(manager_->Initialize());
+    ASSERT_TRUE(result.Ok()) << result.Error().message;
+    ASSERT_TRUE(manager_->clientActive);
+  }
+
+  TestSupport::CaptureLog log_;
+  TestSupport::TempDirectory dir_{"game-server-loopback"};
+  TestSupport::FakeDevice device_;
+  Engine::PrefsStore prefs_;
+  Platform::CredentialStore credentials_{dir_ / "credentials.json"};
+  Engine::RandomSource random_{99};
+  LoopbackGameServer server_;
+  bool started_ = false;
+  std::unique_ptr<Platform::GameServer::CurlClient> client_;
+  Engine::PrefsStore* previousPrefs_ = nullptr;
+  Platform::CredentialStore* previousCredentials_ = nullptr;
+  Engine::RandomSource* previousRandom_ = nullptr;
+  Platform::GameServer::Client* previousClient_ = nullptr;
+  TestSupport::TestHost host_;
+  GameServerManager* manager_ = nullptr;
+};
+
+TEST_F(GameServerManagerLoopbackTest, TheDeviceLogsInAndItsAccountAndTokensArrive) {
+  LogIn();
+  const auto userId = server_.UserIdOfDevice(TestSupport::FakeDevice::kDefaultIdentifier);
+  ASSERT_TRUE(userId.has_value());
+  EXPECT_EQ(manager_->Account()->userId, *userId);
+  EXPECT_EQ(manager_->Session()->userId, *userId);
+  EXPECT_EQ(credentials_.Get(std::string(GameServerManager::AuthTokenCredential)), manager_->Session()->authToken);
+
+  // The loopback tokens live 60 s: past that, the next call logs the device in again.
+  server_.AdvanceClock(std::chrono::seconds(61));
+  server_.ClearRequests();
+  const auto written = Await(manager_->AddScore("history", 1, Metadata{}));
+  ASSERT_TRUE(written.Ok()) << written.Error().message;
+  EXPECT_TRUE(written.Value());
+  EXPECT_EQ(server_.RequestsTo("/v2/account/authenticate/device").size(), 1u);
+  EXPECT_EQ(server_.RequestsTo("/v2/account/session/refresh").size(), 0u);
+  EXPECT_EQ(server_.UserIdOfDevice(TestSupport::FakeDevice::kDefaultIdentifier), userId) << "a second account";
+}
+
+TEST_F(GameServerManagerLoopbackTest, AScoreIsWrittenAndListedWithItsMetadataBesideAnUnreadableRow) {
+  LogIn();
+  server_.SeedBoard("science", {{"", "broken-row", 90, 0, "{oops"}, {"", "fine-row", 10, 0, R"({"username":"Fine"})"}});
+  const Metadata metadata{"Deniz", "English", "6", "0", 1, 3};
+  const auto written = Await(manager_->AddScore("science", 50, metadata));
+  ASSERT_TRUE(written.Ok()) << written.Error().message;
+  EXPECT_TRUE(written.Value());
+
+  const auto listed = Await(manager_->GetLeaderboardRecords("science"));
+  ASSERT_TRUE(listed.Ok()) << listed.Error().message;
+  ASSERT_TRUE(listed.Value().has_value());
+  const auto& rows = *listed.Value();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].username, "broken-row");
+  EXPECT_EQ(rows[0].meta.username, "broken-row") << "the unreadable row shows a placeholder";
+  EXPECT_EQ(rows[1].score, 50);
+  EXPECT_EQ(rows[1].rank, 2);
+  EXPECT_TRUE(rows[1].isPlayer);
+  EXPECT_EQ(rows[1].meta.username, "Deniz");
+  EXPECT_EQ(rows[1].meta.avatarIndex, "6");
+  EXPECT_EQ(rows[1].meta.perfectCount, 3);
+  EXPECT_EQ(rows[2].meta.username, "Fine");
+
+  const auto own = Await(manager_->GetPlayerRecord("science"));
+  ASSERT_TRUE(own.Ok()) << own.Error().message;
+  ASSERT_TRUE(own.Value().has_value());
+  EXPECT_EQ(own.Value()->rank, 2);
+  EXPECT_TRUE(own.Value()->ownerID.empty());
+
+  const auto missing = Await(manager_->AddScore("no_such_board", 1, metadata));
+  ASSERT_FALSE(missing.Ok());
+  EXPECT_EQ(missing.Error().httpStatus, 404);
+}
+
+TEST_F(GameServerManagerLoopbackTest, ARaceIsJoinedScoredFinishedAndClaimed) {
+  LogIn();
+  ASSERT_TRUE(Await(manager_->UpdateUsername("Racer 1")).Value());
+  Fenra::PrefsHelper::SetSelectedAvatar(5);
+
+  const auto none = Await(manager_->GetTournamentRoom());
+  ASSERT_TRUE(none.has_value());
+  EXPECT_EQ(none->key, "new");
+
+  auto joined = Await(manager_->JoinTournamentRoom());
+  ASSERT_TRUE(joined.has_value());
+  EXPECT_FALSE(joined->key.empty());
+  EXPECT_EQ(joined->valueClass->status, static_cast<int>(RoomStatus::PLAYING));
+  EXPECT_EQ(joined->valueClass->duration, 3600);
+  EXPECT_EQ(joined->valueClass->maxScore, 30);
+  const auto mine = joined->valueClass->MyPlayerData();
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->metaClass.username, "Racer1");
+  EXPECT_EQ(mine->metaClass.avatarIndex, "5");
+  EXPECT_EQ(mine->completedRank, -1);
+  const auto seated = server_.RoomOf(manager_->Account()->userId);
+  ASSERT_TRUE(seated.has_value());
+  EXPECT_EQ(seated->key, joined->key);
+
+  EXPECT_TRUE(Await(manager_->AddScoreTournamentRoom(30, joined->key)));
+  auto finished = Await(manager_->GetTournamentRoom());
+  ASSERT_TRUE(finished.has_value());
+  EXPECT_EQ(finished->valueClass->MyPlayerData()->completedRank, 0);
+  EXPECT_EQ(finished->valueClass->status, static_cast<int>(RoomStatus::WAIT_CLAIM));
+  EXPECT_FALSE(Await(manager_->AddScoreTournamentRoom(1, joined->key))) << "a finished player's score was taken";
+
+  EXPECT_TRUE(Await(manager_->UpdateShowResultTournamentRoom(joined->key)));
+  const auto after = Await(manager_->GetTournamentRoom());
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->key, "new");
+}
+
+}  // namespace

@@ -1,0 +1,413 @@
+#pragma once
+
+// An in-process game server for tests and benchmarks: the v2 REST subset the game calls
+// (device login, session refresh, account, leaderboards, storage, remote procedures) over plain
+// HTTP on 127.0.0.1 and a free port, with fault injection and a request log.
+//
+// Server behaviour worth knowing on the client side
+// - Answers follow the real server: snake_case fields, 64-bit integers (score, subscore, rank,
+//   rank_count) as decimal strings, RFC 3339 UTC times ("2024-05-01T12:00:00Z"), and fields that
+//   are empty, false or zero left out: a score of 0 has no "score" field, a login of an existing
+//   device has no "created" field, an empty list answer is "{}".
+// - Errors: {"code":N,"message":"..."} with the status of the code (3→400, 5→404, 6→409, 7→403,
+//   13→500, 14→503, 16→401); under /v2/rpc/ {"error":"...","message":"...","code":N}.
+// - The clock is the server's own: it starts at the real time of construction and then stands
+//   still until a test sets or advances it. Tokens expire by that clock (auth 60 s, refresh
+//   3600 s by default); a token is expired when now > exp.
+// - A listing without a limit returns one record; a listing around an owner who has no record
+//   on the board returns the top of the board (the caller has to look for its own row).
+// - Leaderboard writes: score and subscore as decimal strings or integers; operator 0 applies
+//   the board's rule (every game board: best, highest first), 1 best, 2 set, 3 increment,
+//   4 decrement (never below 0); metadata must be JSON object text, "" keeps the old one.
+//   Equal scores rank by who reached the score first.
+//
+// The race procedures (remote procedure ids matched without regard to case)
+//   Each answer that carries a room has as its payload the JSON text of a room object
+//     {"collection":"tournament_rooms","key":"<room key>","user_id":"<system user id>",
+//      "create_time":"<RFC 3339>","value":"<JSON text of the room value>"}
+//   whose value text is
+//     {"duration":<s>,"maxPlayerCount":5,"playerCount":<n>,"status":<1 running, 2 over>,
+//      "maxScore":<target>,"players":[{"userId":"...","score":<n>,"hasShowResult":<0|1>,
+//      "metadata":"<text the player joined with>","completedRank":<-1 or finishing order>}]}
+//   so the HTTP body nests text three deep: {"payload":"{\"collection\":...,\"value\":\"{\\\"duration\\\"..."}.
+//   Every field of the value is always written; players are listed in joining order.
+// - "GetTournamentRoom", no payload: the caller's current room; payload "" when it has none.
+// - "JoinTournamentRoom", payload {"time":<s>,"metaData":"<text>","maxScore":<n>}: a caller
+//   already in a room gets that room back unchanged. Otherwise the caller takes a seat in the
+//   oldest room that is still running, has a free seat (five), the same time and maxScore and
+//   does not list the caller already, or in a new room created now. time or maxScore missing,
+//   not an integer or not above 0: the server defaults (3600 s, 30). metaData is stored as
+//   the player's "metadata" text as it came. The player starts with score 0, hasShowResult 0,
+//   completedRank -1.
+// - "AddScoreTournamentRoom", payload {"score":<n ≥ 0>,"key":"<room key>"}: taken only from a
+//   caller seated in that room, while the room is running (now < create_time + duration) and
+//   while the caller's score is below maxScore. The score grows by n, clamped at maxScore;
+//   reaching maxScore gives completedRank = the room's next finishing place (0, 1, 2, ...).
+//   Taken: the room. Refused: payload "".
+// - "UpdateShowResultTournamentRoom", payload {"score":0,"key":"<room key>"}: for a player
+//   listed in the room, sets hasShowResult 1 and frees the player from the room (the next
+//   "GetTournamentRoom" answers "", the next join seats it anew); the player stays listed.
+//   Answer: the room (again, for a player already freed). Unknown room: 404 code 5; caller not
+//   listed: 403 code 7.
+// - A payload that is not a JSON object, or a score or key of the wrong type: 400 code 3.
+// A room's status is 1 until its duration has run out, then 2; the server never reports a
+// single player's finish in the status (completedRank says it).
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace TestSupport {
+
+class LoopbackHttpServer;
+
+class LoopbackGameServer {
+ public:
+  enum class SortOrder { Descending, Ascending };
+  // The board's own rule, applied by a write whose operator is 0.
+  enum class Operator { Best = 1, Set = 2, Increment = 3, Decrement = 4 };
+
+  struct BoardConfig {
+    std::string id;
+    SortOrder order = SortOrder::Descending;
+    Operator rule = Operator::Best;
+  };
+  // "rank_0" ... "rank_8", "history", "science", "movies", "sports", "geography": descending, best.
+  static std::vector<BoardConfig> DefaultBoards();
+
+  struct Options {
+    std::string serverKey;  // empty: 32 random lower-case hexadecimal digits (see ServerKey)
+    std::chrono::seconds authTokenLifetime{60};
+    std::chrono::seconds refreshTokenLifetime{3600};
+    std::optional<std::int64_t> startUnixSeconds;  // none: the real time at construction
+    int raceDuration = 3600;
+    int raceMaxScore = 30;
+    int roomCapacity = 5;
+    std::vector<BoardConfig> boards = DefaultBoards();
+  };
+
+  // Faults replace the answer of the next `count` requests whose path starts with pathPrefix
+  // (empty: any path). Without afterHandling the request has no effect on the server; with it
+  // the request takes effect and only its answer is replaced (or lost).
+  enum class FaultKind {
+    Status,          // the given status with an error body
+    EmptyBody,       // 200 with no body
+    MalformedJson,   // 200 with a body that is not JSON
+    DropConnection,  // the connection is closed without any answer
+  };
+  struct Fault {
+    FaultKind kind = FaultKind::Status;
+    int status = 500;
+    int count = 1;
+    std::string pathPrefix;
+    bool afterHandling = false;
+  };
+
+  struct LoggedRequest {
+    std::string method;
+    std::string path;   // decoded, without the query
+    std::string query;  // raw text after '?', empty when none
+    std::multimap<std::string, std::string> params;
+    std::map<std::string, std::string> headers;  // lower-case names
+    std::string body;
+    int status = 0;        // the answer's status; 0 while unanswered or when dropped
+    bool dropped = false;  // closed without an answer
+
+    // The header's value, "" when absent; the name in any case.
+    std::string Header(const std::string& name) const;
+  };
+
+  struct BoardRecord {
+    std::string ownerId;
+    std::string username;
+    std::int64_t score = 0;
+    std::int64_t subscore = 0;
+    std::string metadata;
+    std::int64_t rank = 0;  // 1-based place in board order
+    int numScore = 0;       // writes that reached the record
+    std::int64_t createTime = 0;
+    std::int64_t updateTime = 0;
+  };
+  // A record of another player, written straight into a board. Empty ownerId or username:
+  // generated. The metadata text is stored as given (empty or malformed included).
+  struct SeedRecord {
+    std::string ownerId;
+    std::string username;
+    std::int64_t score = 0;
+    std::int64_t subscore = 0;
+    std::string metadata;
+  };
+
+  struct AccountInfo {
+    std::string userId;
+    std::string username;
+    std::string displayName;
+    std::vector<std::string> deviceIds;
+  };
+
+  struct StoredObject {
+    std::string collection;
+    std::string key;
+    std::string userId;
+    std::string value;
+    std::string version;
+    int permissionRead = 1;
+    int permissionWrite = 1;
+    std::int64_t createTime = 0;
+    std::int64_t updateTime = 0;
+  };
+
+  struct RacePlayer {
+    std::string userId;
+    int score = 0;
+    int hasShowResult = 0;
+    std::string metadata;
+    int completedRank = -1;
+  };
+  struct RaceRoom {
+    std::string key;
+    std::int64_t createTime = 0;  // Unix seconds
+    int duration = 0;
+    int maxScore = 0;
+    int maxPlayerCount = 5;
+    std::vector<RacePlayer> players;
+  };
+  static constexpr int RoomRunning = 1;
+  static constexpr int RoomOver = 2;
+  // Owner of server-owned objects (rooms, storage objects written without a user).
+  static constexpr const char* SystemUserId = "00000000-0000-0000-0000-000000000000";
+
+  // A remote procedure of a test's own.
+  struct RpcCall {
+    std::string id;  // lower case
+    std::string userId;
+    std::string username;
+    std::string payload;
+  };
+  struct RpcOutcome {
+    bool ok = true;
+    std::string payload;
+    int code = 0;
+    std::string message;
+
+    static RpcOutcome Payload(std::string text);
+    static RpcOutcome Error(int code, std::string message);
+  };
+  using RpcHandler = std::function<RpcOutcome(const RpcCall&)>;
+
+  LoopbackGameServer();
+  explicit LoopbackGameServer(Options options);
+  ~LoopbackGameServer();
+  LoopbackGameServer(const LoopbackGameServer&) = delete;
+  LoopbackGameServer& operator=(const LoopbackGameServer&) = delete;
+
+  // Binds 127.0.0.1 on a free port and serves on a thread of its own; false when binding fails.
+  bool Start();
+  // Stops serving and waits for the server thread; delayed requests are cut short.
+  void Stop();
+  bool Running() const;
+  int Port() const;
+  std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
+  std::string ServerKey() const;
+
+  // The server clock, Unix seconds.
+  std::int64_t Now() const;
+  void SetNow(std::int64_t unixSeconds);
+  void AdvanceClock(std::chrono::seconds by);
+  void SetTokenLifetimes(std::chrono::seconds auth, std::chrono::seconds refresh);
+  void SetRaceDefaults(int durationSeconds, int maxScore);
+
+  // Accounts.
+  std::string CreateAccount(const std::string& deviceId, const std::string& username = {});
+  std::optional<AccountInfo> AccountOf(const std::string& userId) const;
+  std::optional<std::string> UserIdOfDevice(const std::string& deviceId) const;
+  // An auth token for an existing account, as a login would give it.
+  std::optional<std::string> IssueAuthToken(const std::string& userId);
+
+  // Leaderboards.
+  void ConfigureBoard(const BoardConfig& config);  // creates the board or changes its rules
+  void RemoveBoard(const std::string& id);
+  bool HasBoard(const std::string& id) const;
+  std::vector<std::string> SeedBoard(const std::string& id, const std::vector<SeedRecord>& records);
+  // `count` players with scores top, top-1, ... and the same metadata text.
+  std::vector<std::string> SeedBoard(const std::string& id, int count, std::int64_t topScore,
+                                     const std::string& metadata);
+  std::optional<std::vector<BoardRecord>> BoardContents(const std::string& id) const;  // board order
+  int RecordCount(const std::string& id, const std::string& ownerId) const;
+  int RecordCountForOwner(const std::string& ownerId) const;  // over every board
+
+  // Storage.
+  std::optional<StoredObject> StorageObjectOf(const std::string& collection, const std::string& key,
+                                              const std::string& userId) const;
+  void PutStorageObject(StoredObject object);
+
+  // Remote procedures; a test's own procedure takes precedence over a built-in one of that id.
+  void RegisterRpc(const std::string& id, RpcHandler handler);
+
+  // Race rooms.
+  std::vector<RaceRoom> Rooms() const;  // in creation order
+  std::optional<RaceRoom> RoomOf(const std::string& userId) const;
+  // Puts a room as given (any number of players; empty key: generated; createTime 0: now) and
+  // seats every listed player without hasShowResult in it.
+  std::string PutRoom(RaceRoom room);
+  std::optional<int> RoomStatus(const std::string& key) const;
+
+  // Faults and delays.
+  void InjectFault(Fault fault);
+  void FailNext(int count, int status, const std::string& pathPrefix = {});
+  void AnswerEmptyNext(int count, const std::string& pathPrefix = {});
+  void AnswerMalformedNext(int count, const std::string& pathPrefix = {});
+  void DropNext(int count, const std::string& pathPrefix = {});
+  // Every later request under the prefix waits this long before it is handled; 0 removes it.
+  void SetDelay(std::chrono::milliseconds delay, const std::string& pathPrefix = {});
+  void ClearFaults();  // faults and delays
+
+  // The request log, in arrival order.
+  std::vector<LoggedRequest> Requests() const;
+  std::vector<LoggedRequest> RequestsTo(const std::string& pathPrefix) const;
+  void ClearRequests();
+
+  // Forgets accounts, records, storage, rooms, faults, delays and the log; keeps the board
+  // configuration, the test's procedures, the clock and the settings.
+  void Reset();
+
+ private:
+  // What the HTTP layer gets back for a request.
+  struct Answer {
+    int status = 200;
+    std::string body;
+    bool drop = false;
+  };
+  struct User {
+    std::string id;
+    std::string username;
+    std::string displayName;
+    std::vector<std::string> devices;
+    std::int64_t createTime = 0;
+    std::int64_t updateTime = 0;
+  };
+  struct Entry {
+    BoardRecord record;
+    std::uint64_t sequence = 0;  // order among equal scores: earlier first
+  };
+  struct Board {
+    BoardConfig config;
+    std::map<std::string, Entry> records;
+    std::uint64_t nextSequence = 0;
+  };
+  struct Room {
+    RaceRoom data;
+    int nextCompletedRank = 0;
+  };
+  struct Caller {
+    std::string userId;
+    std::string username;
+  };
+  struct Delay {
+    std::chrono::milliseconds delay{0};
+    std::string pathPrefix;
+  };
+  struct Claims {
+    std::string userId;
+    std::string username;
+    std::int64_t expiresAt = 0;
+  };
+  using StorageKey = std::tuple<std::string, std::string, std::string>;
+
+  // Logs the request, applies delays and faults, and routes it.
+  Answer Process(LoggedRequest request);
+  // Routing (the caller holds the lock; a test's procedure is called with it released).
+  Answer Route(std::unique_lock<std::mutex>& lock, const LoggedRequest& request);
+  std::optional<Caller> Bearer(const LoggedRequest& request) const;
+  bool BasicOk(const LoggedRequest& request) const;
+
+  // Accounts and sessions.
+  Answer AuthenticateDevice(const LoggedRequest& request);
+  Answer RefreshSession(const LoggedRequest& request);
+  Answer GetAccount(const Caller& caller) const;
+  Answer UpdateAccount(const Caller& caller, const LoggedRequest& request);
+  User& NewUser(const std::string& username);
+  std::string SessionAnswer(const User& user, bool created) const;
+  std::string MakeToken(const User& user, std::int64_t lifetime, const std::string& secret) const;
+  std::optional<Claims> VerifyToken(const std::string& token, const std::string& secret) const;
+  bool UsernameTaken(const std::string& username, const std::string& exceptUserId) const;
+
+  // Leaderboards.
+  Answer WriteRecord(const Caller& caller, const std::string& boardId, const LoggedRequest& request);
+  Answer DeleteRecord(const Caller& caller, const std::string& boardId);
+  Answer ListRecords(const std::string& boardId, const LoggedRequest& request) const;
+  Answer ListAroundOwner(const std::string& boardId, const std::string& ownerId,
+                         const LoggedRequest& request) const;
+  static std::vector<const Entry*> Ordered(const Board& board);
+  void CreateBoards();
+
+  // Storage.
+  Answer WriteStorage(const Caller& caller, const LoggedRequest& request);
+  Answer ReadStorage(const Caller& caller, const LoggedRequest& request) const;
+
+  // Remote procedures.
+  Answer CallRpc(std::unique_lock<std::mutex>& lock, const Caller& caller, const std::string& id,
+                 const LoggedRequest& request);
+  std::optional<RpcOutcome> BuiltInRpc(const std::string& id, const RpcCall& call);
+  RpcOutcome GetTournamentRoom(const RpcCall& call) const;
+  RpcOutcome JoinTournamentRoom(const RpcCall& call);
+  RpcOutcome AddScoreTournamentRoom(const RpcCall& call);
+  RpcOutcome UpdateShowResultTournamentRoom(const RpcCall& call);
+  std::string RoomText(const Room& room) const;
+  int StatusOf(const RaceRoom& room) const;
+
+  // Faults.
+  std::optional<Fault> TakeFault(const std::string& path);
+  std::chrono::milliseconds DelayFor(const std::string& path) const;
+  static Answer FaultAnswer(const Fault& fault, const std::string& path);
+
+  // Shared helpers.
+  static Answer Error(int code, const std::string& message);
+  static Answer RpcError(int code, const std::string& message);
+  static int StatusOfCode(int code);
+  std::string NewId() const;
+  static std::string RandomText(std::size_t length, std::string_view alphabet);
+  static std::string Base64UrlEncode(std::string_view bytes);
+  static std::optional<std::string> Base64Decode(std::string_view text, bool url);
+  std::string FormatTime(std::int64_t unixSeconds) const;
+
+  Options options_;
+  std::string serverKey_;
+  std::string authSecret_;
+  std::string refreshSecret_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable stopSignal_;
+  bool stopping_ = false;
+  std::int64_t now_ = 0;
+  std::map<std::string, BoardConfig> boardConfigs_;
+  std::map<std::string, User> users_;
+  std::map<std::string, std::string> devices_;  // device id → user id
+  std::map<std::string, Board> boards_;
+  std::map<StorageKey, StoredObject> storage_;
+  std::map<std::string, Room> rooms_;
+  std::vector<std::string> roomOrder_;
+  std::map<std::string, std::string> seats_;  // user id → room key
+  std::map<std::string, RpcHandler> rpcs_;
+  std::vector<Fault> faults_;
+  std::vector<Delay> delays_;
+  std::vector<LoggedRequest> log_;
+
+  std::unique_ptr<LoopbackHttpServer> http_;
+  std::thread thread_;
+  std::atomic<bool> listenEnded_{false};
+  int port_ = 0;
+};
+
+}  // namespace TestSupport
