@@ -2,6 +2,10 @@
 add_library(tallyquest_options INTERFACE)
 target_compile_options(tallyquest_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wsuggest-override)
+# g++ 12 reports false -Wrestrict overlaps inside std::string assignments at -O3 (fixed in 13).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tallyquest_options INTERFACE -Wno-restrict)
+endif()
 if(TALLYQUEST_WERROR)
   target_compile_options(tallyquest_options INTERFACE -Werror)
 endif()

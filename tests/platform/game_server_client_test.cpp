@@ -1,6 +1,7 @@
 #include "platform/game_server/curl_client.h"
 
 #include "engine/settings.h"
+#include "tests/platform/completion_probe.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/loopback_game_server.h"
 #include "tests/support/test_host.h"
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -40,6 +42,7 @@ using Platform::GameServer::Session;
 using Platform::GameServer::StorageObject;
 using Platform::GameServer::StorageObjectAck;
 using Platform::GameServer::StorageObjectId;
+using PlatformTests::CompletionProbe;
 using TestSupport::CaptureLog;
 using TestSupport::TestHost;
 
@@ -97,9 +100,12 @@ class TestServer {
     server_.Put(".*", handler);
     server_.Delete(".*", handler);
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] {
+      server_.listen_after_bind();
+      listenEnded_ = true;
+    });
     // A stop() that comes before the accept loop runs is lost and the join would never return.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_.is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~TestServer() {
     {
@@ -193,6 +199,7 @@ class TestServer {
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
+  std::atomic<bool> listenEnded_{false};
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   Reply reply_;
@@ -856,13 +863,18 @@ TEST_F(GameServerClientTest, DestroyingTheClientCompletesItsPendingCallsWithATra
 }
 
 TEST_F(GameServerClientTest, RetryWaitingAtDestructionIsDroppedAndCompletes) {
+  // The random source tells when the retry is being scheduled (a minute ahead).
+  CompletionProbe<std::int64_t> scheduled;
   auto options = LoopbackOptions(server_.Port());
-  options.retryBaseMs = 60000;
-  options.retryJitter = [](std::int64_t bound) { return bound; };
+  options.retryBaseMs = 30000;
+  options.retryJitter = [&scheduled](std::int64_t bound) {
+    scheduled.Add(bound);
+    return bound;
+  };
   client_ = std::make_unique<CurlClient>(options);
   server_.Answer(503, "{}");
   Engine::Task<Result<Account>> task = client_->GetAccount(BearerSession());
-  ASSERT_TRUE(server_.WaitForRequests(1));
+  ASSERT_TRUE(scheduled.WaitFor(1));
   client_.reset();
   const auto result = Finish(host_, std::move(task));
   ASSERT_FALSE(result.Ok());
