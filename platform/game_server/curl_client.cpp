@@ -62,7 +62,7 @@ CurlList HeaderList(std::initializer_list<const char*> lines) {
 // so that no id can walk the path upwards ("..") when the URL is normalised.
 std::string Escape(std::string_view text, bool pathSegment) {
   if (text.empty()) return {};  // curl_easy_escape would measure an empty input with strlen
-  if (pathSegment && !text.empty() && text.find_first_not_of('.') == std::string_view::npos) {
+  if (pathSegment && text.find_first_not_of('.') == std::string_view::npos) {
     std::string dots;
     for (std::size_t i = 0; i < text.size(); ++i) dots += "%2E";
     return dots;

@@ -290,8 +290,13 @@ class JsonDocument::Parser {
         continue;
       }
       if (c != '\\') {
-        out += static_cast<char>(c);
-        ++at_;
+        // A run of plain characters is copied at once.
+        const char* run = at_;
+        while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20 &&
+               static_cast<unsigned char>(*at_) < 0x80) {
+          ++at_;
+        }
+        out.append(run, static_cast<std::size_t>(at_ - run));
         continue;
       }
       ++at_;

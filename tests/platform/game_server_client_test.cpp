@@ -829,15 +829,15 @@ TEST_F(GameServerClientTest, ResultsResumeTheAwaitingTaskOnTheMainThreadOnly) {
   std::thread::id resumedOn;
   std::string userId;
   Engine::Task<void> task = AwaitAccount(client_.get(), &resumedOn, &userId);
-  ASSERT_TRUE(server_.WaitForRequests(1));
-  // Give the worker ample time to finish the transfer; without a frame the task must still wait.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(task.IsCompleted());
+  // Wait until the worker has handed the result to the main-thread queue: without a frame to
+  // drain it, the task must still be waiting.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!task.IsCompleted() && std::chrono::steady_clock::now() < limit) {
-    host_.Frame();
+  while (host_->Queue().Empty() && std::chrono::steady_clock::now() < limit) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
+  ASSERT_FALSE(host_->Queue().Empty());
+  EXPECT_FALSE(task.IsCompleted());
+  host_.Frame();
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_EQ(resumedOn, std::this_thread::get_id());
   EXPECT_NE(resumedOn, client_->WorkerId());
