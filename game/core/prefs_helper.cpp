@@ -79,20 +79,6 @@ int ReadIntWrittenOnRead(std::string_view key, int defaultValue, bool flush) {
   return ReadInt(key, defaultValue);
 }
 
-// Keeps an unreadable saved text under <baseKey>.unreadable-<local time> and flushes, so that
-// whatever replaces it later loses nothing. The same text already kept under that name is not
-// stored twice; another text there moves this one to "-1", "-2"... Gives the key used.
-std::string KeepUnreadable(Engine::PrefsStore& store, std::string_view baseKey, const std::string& text) {
-  const Engine::DateTime now = Engine::LocalNow();
-  const std::string stem = fmt::format("{}{}{:04}{:02}{:02}T{:02}{:02}{:02}", baseKey, PrefKeys::UnreadableSuffix,
-                                       now.Year(), now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
-  std::string key = stem;
-  for (int n = 1; store.HasKey(key) && store.GetString(key) != text; ++n) key = fmt::format("{}-{}", stem, n);
-  store.SetString(key, text);
-  store.Flush();
-  return key;
-}
-
 int InitialLanguage() {
   const Platform::Device* device = Platform::Device::Current();
   if (device == nullptr) {
@@ -182,7 +168,7 @@ std::optional<std::vector<WalletItem>> PrefsHelper::Wallet() {
   if (text.empty()) return std::nullopt;
   auto items = Classes::ParseJsonText<std::vector<WalletItem>>(text);
   if (!items) {
-    const std::string backup = KeepUnreadable(*store, PrefKeys::Wallet, text);
+    const std::string backup = KeepUnreadable(PrefKeys::Wallet, text);
     Engine::Log::Operation(Engine::LogLevel::Error, "Wallet",
                            fmt::format("the saved wallet is not a list of wallet items; it is kept under \"{}\" "
                                        "and a fresh wallet is started",
@@ -273,7 +259,7 @@ void PrefsHelper::SetPerfectCount(int value) {
   if (store == nullptr) return;
   const auto encipheredKey = Encrypted::EncipheredKey(PrefKeys::PerfectCount);
   if (encipheredKey && store->HasKey(*encipheredKey) && !Encrypted::GetFromPrefs(PrefKeys::PerfectCount, 0)) {
-    const std::string backup = KeepUnreadable(*store, PrefKeys::PerfectCount, store->GetString(*encipheredKey));
+    const std::string backup = KeepUnreadable(PrefKeys::PerfectCount, store->GetString(*encipheredKey));
     Engine::Log::Operation(Engine::LogLevel::Error, "PerfectCount",
                            fmt::format("the saved total cannot be deciphered; it is kept under \"{}\" before "
                                        "the new total replaces it",
@@ -317,6 +303,19 @@ Engine::DateTime PrefsHelper::GetTime(const std::string& key, Engine::DateTime d
 
 void PrefsHelper::SetTime(const std::string& key, Engine::DateTime time) {
   WriteText(key, Time::ToStringData(time));
+}
+
+std::string PrefsHelper::KeepUnreadable(std::string_view baseKey, const std::string& text) {
+  Engine::PrefsStore* store = Engine::PrefsStore::Current();
+  if (store == nullptr) return {};
+  const Engine::DateTime now = Engine::LocalNow();
+  const std::string stem = fmt::format("{}{}{:04}{:02}{:02}T{:02}{:02}{:02}", baseKey, PrefKeys::UnreadableSuffix,
+                                       now.Year(), now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
+  std::string key = stem;
+  for (int n = 1; store->HasKey(key) && store->GetString(key) != text; ++n) key = fmt::format("{}-{}", stem, n);
+  store->SetString(key, text);
+  store->Flush();
+  return key;
 }
 
 }  // namespace Fenra

@@ -78,18 +78,10 @@ std::optional<std::vector<Row>> ParseTable(const std::string& text) {
   return rows;
 }
 
-// Keeps a saved text that could not be read under <key>.unreadable-<local time> (with "-N" when
-// that name holds another text) and flushes, so that the table written in its place loses nothing.
+// Keeps a saved table that could not be read (see PrefsHelper::KeepUnreadable) and says so.
 void KeepUnreadable(std::string_view key, const std::string& text) {
-  Engine::PrefsStore* store = Engine::PrefsStore::Current();
-  if (store == nullptr) return;
-  const Engine::DateTime now = Engine::LocalNow();
-  const std::string stem = fmt::format("{}{}{:04}{:02}{:02}T{:02}{:02}{:02}", key, PrefKeys::UnreadableSuffix, now.Year(),
-                                       now.Month(), now.Day(), now.Hour(), now.Minute(), now.Second());
-  std::string backup = stem;
-  for (int n = 1; store->HasKey(backup) && store->GetString(backup) != text; ++n) backup = fmt::format("{}-{}", stem, n);
-  store->SetString(backup, text);
-  store->Flush();
+  const std::string backup = PrefsHelper::KeepUnreadable(key, text);
+  if (backup.empty()) return;
   Engine::Log::Error("The saved {} could not be read; it is kept under {} and the authored table is used", key,
                      backup);
 }

@@ -367,19 +367,30 @@ Classes::LeaderboardRecord GameServerManager::ToRecord(const GS::LeaderboardReco
   return record;
 }
 
-Engine::Task<GameServerManager::Result<bool>> GameServerManager::AddScore(std::string leaderboardId, int score,
-                                                                          Classes::Metadata metadata) {
+Engine::Task<GameServerManager::Result<Platform::GameServer::Client*>> GameServerManager::OpenCall(
+    std::string operation) {
   const Self self(this);
   Engine::Task<Result<bool>> check = CheckSession();
   const Result<bool> checked = co_await check;
   if (!self) co_return DestroyedError();
   if (!checked) co_return checked.Error();
-  if (!checked.Value()) co_return false;
+  if (!checked.Value()) co_return static_cast<GS::Client*>(nullptr);
   GS::Client* client = Client();
   if (client == nullptr) {
-    LogFailure("AddScore", NoClientError());
+    LogFailure(operation, NoClientError());
     co_return NoClientError();
   }
+  co_return client;
+}
+
+Engine::Task<GameServerManager::Result<bool>> GameServerManager::AddScore(std::string leaderboardId, int score,
+                                                                          Classes::Metadata metadata) {
+  const Self self(this);
+  Engine::Task<Result<GS::Client*>> gate = OpenCall("AddScore");
+  const Result<GS::Client*> gated = co_await gate;
+  if (!gated) co_return gated.Error();
+  if (gated.Value() == nullptr) co_return false;
+  GS::Client* client = gated.Value();
   Engine::Task<Result<GS::LeaderboardRecord>> call =
       client->WriteLeaderboardRecord(*session_, leaderboardId, score, 1, Classes::ToJsonText(metadata), 0);
   const Result<GS::LeaderboardRecord> written = co_await call;
@@ -393,16 +404,11 @@ Engine::Task<GameServerManager::Result<bool>> GameServerManager::AddScore(std::s
 
 Engine::Task<GameServerManager::Result<bool>> GameServerManager::DeleteScore(std::string leaderboardId) {
   const Self self(this);
-  Engine::Task<Result<bool>> check = CheckSession();
-  const Result<bool> checked = co_await check;
-  if (!self) co_return DestroyedError();
-  if (!checked) co_return checked.Error();
-  if (!checked.Value()) co_return false;
-  GS::Client* client = Client();
-  if (client == nullptr) {
-    LogFailure("DeleteScore", NoClientError());
-    co_return NoClientError();
-  }
+  Engine::Task<Result<GS::Client*>> gate = OpenCall("DeleteScore");
+  const Result<GS::Client*> gated = co_await gate;
+  if (!gated) co_return gated.Error();
+  if (gated.Value() == nullptr) co_return false;
+  GS::Client* client = gated.Value();
   Engine::Task<Result<GS::Empty>> call = client->DeleteLeaderboardRecord(*session_, leaderboardId);
   const Result<GS::Empty> deleted = co_await call;
   if (!self) co_return DestroyedError();
@@ -417,16 +423,11 @@ Engine::Task<GameServerManager::Result<std::optional<GameServerManager::Leaderbo
 GameServerManager::GetLeaderboardRecords(std::string leaderboardId) {
   using Out = Result<std::optional<LeaderboardRecords>>;
   const Self self(this);
-  Engine::Task<Result<bool>> check = CheckSession();
-  const Result<bool> checked = co_await check;
-  if (!self) co_return Out(DestroyedError());
-  if (!checked) co_return Out(checked.Error());
-  if (!checked.Value()) co_return Out(std::optional<LeaderboardRecords>());
-  GS::Client* client = Client();
-  if (client == nullptr) {
-    LogFailure("GetLeaderboardRecords", NoClientError());
-    co_return Out(NoClientError());
-  }
+  Engine::Task<Result<GS::Client*>> gate = OpenCall("GetLeaderboardRecords");
+  const Result<GS::Client*> gated = co_await gate;
+  if (!gated) co_return Out(gated.Error());
+  if (gated.Value() == nullptr) co_return Out(std::optional<LeaderboardRecords>());
+  GS::Client* client = gated.Value();
   Engine::Task<Result<GS::LeaderboardRecordList>> call =
       client->ListLeaderboardRecords(*session_, leaderboardId, {}, LeaderboardPageSize, "");
   const Result<GS::LeaderboardRecordList> listed = co_await call;
@@ -445,16 +446,11 @@ Engine::Task<GameServerManager::Result<std::optional<Classes::LeaderboardRecord>
     std::string leaderboardId) {
   using Out = Result<std::optional<Classes::LeaderboardRecord>>;
   const Self self(this);
-  Engine::Task<Result<bool>> check = CheckSession();
-  const Result<bool> checked = co_await check;
-  if (!self) co_return Out(DestroyedError());
-  if (!checked) co_return Out(checked.Error());
-  if (!checked.Value()) co_return Out(std::optional<Classes::LeaderboardRecord>());
-  GS::Client* client = Client();
-  if (client == nullptr) {
-    LogFailure("GetPlayerRecord", NoClientError());
-    co_return Out(NoClientError());
-  }
+  Engine::Task<Result<GS::Client*>> gate = OpenCall("GetPlayerRecord");
+  const Result<GS::Client*> gated = co_await gate;
+  if (!gated) co_return Out(gated.Error());
+  if (gated.Value() == nullptr) co_return Out(std::optional<Classes::LeaderboardRecord>());
+  GS::Client* client = gated.Value();
   const std::string ownerId = account_->userId;
   Engine::Task<Result<GS::LeaderboardRecordList>> call =
       client->ListLeaderboardRecordsAroundOwner(*session_, leaderboardId, ownerId, PlayerRecordWindow);
@@ -478,16 +474,11 @@ Engine::Task<GameServerManager::Result<std::optional<Classes::LeaderboardRecord>
 
 Engine::Task<GameServerManager::Result<bool>> GameServerManager::UpdateUsername(std::string username) {
   const Self self(this);
-  Engine::Task<Result<bool>> check = CheckSession();
-  const Result<bool> checked = co_await check;
-  if (!self) co_return DestroyedError();
-  if (!checked) co_return checked.Error();
-  if (!checked.Value()) co_return false;
-  GS::Client* client = Client();
-  if (client == nullptr) {
-    LogFailure("UpdateUsername", NoClientError());
-    co_return NoClientError();
-  }
+  Engine::Task<Result<GS::Client*>> gate = OpenCall("UpdateUsername");
+  const Result<GS::Client*> gated = co_await gate;
+  if (!gated) co_return gated.Error();
+  if (gated.Value() == nullptr) co_return false;
+  GS::Client* client = gated.Value();
   const std::string displayName = FilterDisplayName(username);
   Engine::Task<Result<GS::Empty>> update = client->UpdateAccount(*session_, account_->username, displayName);
   const Result<GS::Empty> updated = co_await update;
@@ -513,16 +504,11 @@ Engine::Task<GameServerManager::Result<std::optional<GameServerManager::Leaderbo
 GameServerManager::GetAroundUsers(std::string leaderboardId) {
   using Out = Result<std::optional<LeaderboardRecords>>;
   const Self self(this);
-  Engine::Task<Result<bool>> check = CheckSession();
-  const Result<bool> checked = co_await check;
-  if (!self) co_return Out(DestroyedError());
-  if (!checked) co_return Out(checked.Error());
-  if (!checked.Value()) co_return Out(std::optional<LeaderboardRecords>());
-  GS::Client* client = Client();
-  if (client == nullptr) {
-    LogFailure("GetAroundUsers", NoClientError());
-    co_return Out(NoClientError());
-  }
+  Engine::Task<Result<GS::Client*>> gate = OpenCall("GetAroundUsers");
+  const Result<GS::Client*> gated = co_await gate;
+  if (!gated) co_return Out(gated.Error());
+  if (gated.Value() == nullptr) co_return Out(std::optional<LeaderboardRecords>());
+  GS::Client* client = gated.Value();
   Engine::Task<Result<GS::LeaderboardRecordList>> call =
       client->ListLeaderboardRecordsAroundOwner(*session_, leaderboardId, session_->userId, AroundUsersWindow);
   const Result<GS::LeaderboardRecordList> listed = co_await call;
@@ -693,14 +679,10 @@ std::optional<RoomData> GameServerManager::ConvertToRoomData(std::string_view re
 
 Engine::Task<std::optional<RoomData>> GameServerManager::GetTournamentRoom() {
   const Self self(this);
-  Engine::Task<Result<bool>> check = CheckSession();
-  const Result<bool> checked = co_await check;
-  if (!self || !checked || !checked.Value()) co_return std::nullopt;
-  GS::Client* client = Client();
-  if (client == nullptr) {
-    LogFailure("GetTournamentRoom", NoClientError());
-    co_return std::nullopt;
-  }
+  Engine::Task<Result<GS::Client*>> gate = OpenCall("GetTournamentRoom");
+  const Result<GS::Client*> gated = co_await gate;
+  if (!gated || gated.Value() == nullptr) co_return std::nullopt;
+  GS::Client* client = gated.Value();
   Engine::Task<Result<std::string>> call = client->Rpc(*session_, std::string(GetTournamentRoomRPC), std::nullopt);
   const Result<std::string> reply = co_await call;
   if (!self) co_return std::nullopt;
@@ -723,14 +705,10 @@ Engine::Task<std::optional<RoomData>> GameServerManager::GetTournamentRoom() {
 
 Engine::Task<std::optional<RoomData>> GameServerManager::JoinTournamentRoom() {
   const Self self(this);
-  Engine::Task<Result<bool>> check = CheckSession();
-  const Result<bool> checked = co_await check;
-  if (!self || !checked || !checked.Value()) co_return std::nullopt;
-  GS::Client* client = Client();
-  if (client == nullptr) {
-    LogFailure("JoinTournamentRoom", NoClientError());
-    co_return std::nullopt;
-  }
+  Engine::Task<Result<GS::Client*>> gate = OpenCall("JoinTournamentRoom");
+  const Result<GS::Client*> gated = co_await gate;
+  if (!gated || gated.Value() == nullptr) co_return std::nullopt;
+  GS::Client* client = gated.Value();
   const std::string payload = Classes::ToJsonText(BuildRoomCreateData());
   Engine::Task<Result<std::string>> call = client->Rpc(*session_, std::string(JoinTournamentRoomRPC), payload);
   const Result<std::string> reply = co_await call;
@@ -744,14 +722,10 @@ Engine::Task<std::optional<RoomData>> GameServerManager::JoinTournamentRoom() {
 
 Engine::Task<bool> GameServerManager::AddScoreTournamentRoom(int score, std::string key) {
   const Self self(this);
-  Engine::Task<Result<bool>> check = CheckSession();
-  const Result<bool> checked = co_await check;
-  if (!self || !checked || !checked.Value()) co_return false;
-  GS::Client* client = Client();
-  if (client == nullptr) {
-    LogFailure("AddScoreTournamentRoom", NoClientError());
-    co_return false;
-  }
+  Engine::Task<Result<GS::Client*>> gate = OpenCall("AddScoreTournamentRoom");
+  const Result<GS::Client*> gated = co_await gate;
+  if (!gated || gated.Value() == nullptr) co_return false;
+  GS::Client* client = gated.Value();
   const std::string payload = Classes::ToJsonText(UI::Modules::ScoreData{score, std::move(key)});
   Engine::Task<Result<std::string>> call = client->Rpc(*session_, std::string(AddScoreTournamentRoomRPC), payload);
   const Result<std::string> reply = co_await call;
@@ -765,14 +739,10 @@ Engine::Task<bool> GameServerManager::AddScoreTournamentRoom(int score, std::str
 
 Engine::Task<bool> GameServerManager::UpdateShowResultTournamentRoom(std::string key) {
   const Self self(this);
-  Engine::Task<Result<bool>> check = CheckSession();
-  const Result<bool> checked = co_await check;
-  if (!self || !checked || !checked.Value()) co_return false;
-  GS::Client* client = Client();
-  if (client == nullptr) {
-    LogFailure("UpdateShowResultTournamentRoom", NoClientError());
-    co_return false;
-  }
+  Engine::Task<Result<GS::Client*>> gate = OpenCall("UpdateShowResultTournamentRoom");
+  const Result<GS::Client*> gated = co_await gate;
+  if (!gated || gated.Value() == nullptr) co_return false;
+  GS::Client* client = gated.Value();
   const std::string payload = Classes::ToJsonText(UI::Modules::ScoreData{0, std::move(key)});
   Engine::Task<Result<std::string>> call =
       client->Rpc(*session_, std::string(UpdateShowResultTournamentRoomRPC), payload);

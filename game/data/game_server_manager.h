@@ -226,6 +226,9 @@ class GameServerManager final : public SingletonBehaviour<GameServerManager> {
 
  private:
   Engine::Task<Result<Platform::GameServer::Session>> Login();
+  // The start of every server operation: the session check, then the client. An error (the
+  // missing client logged under the operation's name); none when the check said no; else the client.
+  Engine::Task<Result<Platform::GameServer::Client*>> OpenCall(std::string operation);
   Engine::Task<void> RunLogin();
   Engine::Task<void> RunInitialize();
   Engine::Task<void> WriteReport(Platform::GameServer::Session session, Platform::GameServer::StorageObject object);
