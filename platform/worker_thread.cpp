@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -18,9 +19,13 @@ struct WorkerThread::State {
   // Ordered by due time, then by posting order.
   using Key = std::pair<Clock::time_point, std::uint64_t>;
 
-  explicit State(std::string threadName) : name(std::move(threadName)) {}
+  State(std::string threadName, std::chrono::microseconds lingerFor)
+      : name(std::move(threadName)), linger(lingerFor) {}
 
   const std::string name;
+  const std::chrono::microseconds linger;
+  // Bumped by every Post, read without the lock while the worker lingers.
+  std::atomic<std::uint64_t> posted{0};
   std::mutex mutex;
   std::condition_variable wake;
   std::map<Key, std::function<void()>> jobs;
@@ -28,7 +33,8 @@ struct WorkerThread::State {
   bool stopping = false;
 };
 
-WorkerThread::WorkerThread(std::string name) : state_(std::make_shared<State>(std::move(name))) {
+WorkerThread::WorkerThread(std::string name, std::chrono::microseconds linger)
+    : state_(std::make_shared<State>(std::move(name), linger)) {
   thread_ = std::thread(&WorkerThread::Run, state_);
   // Thread names are limited to 15 characters; the name only helps debuggers and is cut to fit.
   const std::string shortName = state_->name.substr(0, 15);
@@ -60,6 +66,7 @@ void WorkerThread::Post(std::function<void()> job, std::chrono::milliseconds del
     if (state_->stopping) return;
     const State::Key key{State::Clock::now() + delay, state_->nextSequence++};
     state_->jobs.emplace(key, std::move(job));
+    state_->posted.fetch_add(1, std::memory_order_release);
   }
   state_->wake.notify_all();
 }
@@ -70,6 +77,15 @@ bool WorkerThread::Stopping() const {
 }
 
 bool WorkerThread::OnWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+void WorkerThread::Linger(State& state) {
+  if (state.linger.count() <= 0) return;
+  const std::uint64_t seen = state.posted.load(std::memory_order_acquire);
+  const auto until = State::Clock::now() + state.linger;
+  while (state.posted.load(std::memory_order_acquire) == seen && State::Clock::now() < until) {
+    std::this_thread::yield();
+  }
+}
 
 void WorkerThread::Run(const std::shared_ptr<State>& state) {
   std::unique_lock lock(state->mutex);
@@ -95,6 +111,7 @@ void WorkerThread::Run(const std::shared_ptr<State>& state) {
     }
     // Destroy what the job captured before taking the lock again.
     job = nullptr;
+    Linger(*state);
     lock.lock();
   }
 }

@@ -16,9 +16,13 @@ namespace Platform {
 // a running job is waited for (long jobs poll Stopping() to give up early), and the thread is
 // joined. A service may even be destroyed from one of its own completions: the thread then winds
 // down on its own instead of being joined.
+//
+// A worker made with a linger keeps polling for a new job that long after each job before it goes
+// to sleep: a request that follows an answer closely (a caller that sends the next as soon as the
+// last one arrives) then starts without the tens of microseconds a sleeping thread takes to wake.
 class WorkerThread {
  public:
-  explicit WorkerThread(std::string name);
+  explicit WorkerThread(std::string name, std::chrono::microseconds linger = std::chrono::microseconds(0));
   ~WorkerThread();
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
@@ -34,6 +38,7 @@ class WorkerThread {
  private:
   struct State;
   static void Run(const std::shared_ptr<State>& state);
+  static void Linger(State& state);
 
   // Shared with the thread, so that a worker detached during a destruction from its own job still
   // has its queue and flags to finish with.

@@ -39,11 +39,15 @@ bool HttpClientReady() {
 struct CurlEasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
+struct CurlMultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
 struct CurlListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
+using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
 
 CurlList HeaderList(std::initializer_list<const char*> lines) {
   curl_slist* list = nullptr;
@@ -504,6 +508,9 @@ struct CurlClient::Transport {
   // First: libcurl starts before the handle is made.
   bool ready = HttpClientReady();
   CurlEasy easy{curl_easy_init()};
+  // Runs the transfers of `easy` and keeps its connections alive between them. Destroyed before
+  // the easy handle, which is never left attached to it.
+  CurlMulti multi{curl_multi_init()};
   CurlList withBody = HeaderList({"Accept: application/json", "Content-Type: application/json", "Expect:"});
   CurlList withoutBody = HeaderList({"Accept: application/json"});
 };
@@ -527,6 +534,44 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   return bytes;
 }
 
+// Runs one transfer to its end. For the first millisecond the wait for the answer polls without
+// sleeping, so that an answer from a near server (loopback, a local network) is read as soon as
+// it arrives rather than after the tens of microseconds a sleeping thread takes to be woken; a
+// slower answer is waited for in blocking polls, which look at the stop flag at least every
+// 100 ms. libcurl's own time-outs apply throughout.
+CURLcode RunTransfer(CURLM* multi, CURL* easy, const WorkerThread& worker) {
+  if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+  int running = 1;
+  CURLMcode code = CURLM_OK;
+  bool stopped = false;
+  for (;;) {
+    code = curl_multi_perform(multi, &running);
+    if (code != CURLM_OK || running == 0) break;
+    if (worker.Stopping()) {
+      stopped = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() < spinUntil) continue;
+    code = curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    if (code != CURLM_OK) break;
+  }
+  CURLcode result = CURLE_OK;
+  if (stopped) {
+    result = CURLE_ABORTED_BY_CALLBACK;
+  } else if (code != CURLM_OK) {
+    result = code == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+  } else {
+    result = CURLE_GOT_NOTHING;  // replaced by the transfer's own result below
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
+    }
+  }
+  curl_multi_remove_handle(multi, easy);
+  return result;
+}
+
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   // Non-zero aborts: the client is being destroyed.
   return static_cast<Receiver*>(user)->worker->Stopping() ? 1 : 0;
@@ -547,7 +592,8 @@ CurlClient::CurlClient(Options options)
   std::string scheme = options_.scheme;
   std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                  [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  if (!transport_->ready || !transport_->easy || !transport_->withBody || !transport_->withoutBody) {
+  if (!transport_->ready || !transport_->easy || !transport_->multi || !transport_->withBody ||
+      !transport_->withoutBody) {
     refusal_ = "the HTTP client did not start";
   } else if (options_.host.empty()) {
     refusal_ = "no host is set";
@@ -687,7 +733,7 @@ CurlClient::Answer CurlClient::Perform(const Request& request) {
     }
   }
 
-  const CURLcode result = curl_easy_perform(easy);
+  const CURLcode result = RunTransfer(transport_->multi.get(), easy, worker_);
   long connects = 0;
   if (curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) connectionsOpened_ += connects;
   // Nothing of this request stays in the handle: it points at the URL and the body, which go away

@@ -120,7 +120,7 @@ class CurlClient final : public Client {
   std::unique_ptr<Transport> transport_;
   std::mt19937_64 random_;
   // Last: stopped and joined first, while everything its jobs use still exists.
-  WorkerThread worker_{"game server"};
+  WorkerThread worker_{"game server", std::chrono::microseconds(500)};
 };
 
 }  // namespace Platform::GameServer

@@ -1,9 +1,14 @@
 #include "platform/game_server/json_document.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Platform::GameServer {
 
@@ -237,11 +242,40 @@ class JsonDocument::Parser {
     return false;
   }
 
+  // Printable ASCII other than the quote and the backslash: string bytes that need no attention.
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+  }();
+
+  // The first byte at or after p that is not plain (or end).
+  static const char* SkipPlain(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a signed "below 0x20" also catches every byte of 0x80 and above.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                           _mm_cmplt_epi8(bytes, space));
+      const int mask = _mm_movemask_epi8(special);
+      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      p += 16;
+    }
+#endif
+    while (p != end && kPlain[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+  }
+
   bool ParseString() {
     ++at_;  // '"'
     const char* start = at_;
     // Fast path: plain text up to the closing quote is used where it stands.
     while (at_ != end_) {
+      at_ = SkipPlain(at_, end_);
+      if (at_ == end_) break;
       const auto c = static_cast<unsigned char>(*at_);
       if (c == '"') {
         const std::uint32_t index = Add(Kind::String);
@@ -292,10 +326,7 @@ class JsonDocument::Parser {
       if (c != '\\') {
         // A run of plain characters is copied at once.
         const char* run = at_;
-        while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20 &&
-               static_cast<unsigned char>(*at_) < 0x80) {
-          ++at_;
-        }
+        at_ = SkipPlain(at_, end_);
         out.append(run, static_cast<std::size_t>(at_ - run));
         continue;
       }

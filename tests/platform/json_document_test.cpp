@@ -120,6 +120,26 @@ TEST(JsonDocumentTest, RefusesWhatNlohmannRefuses) {
   }
 }
 
+// Long strings are scanned in blocks; a byte that needs attention must be seen wherever it falls
+// in a block, and in the tail after the last whole block.
+TEST(JsonDocumentTest, SpecialBytesAreSeenAtEveryPositionOfLongStrings) {
+  const std::string specials[] = {"\\\"", "\\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "\x01", "\t", "\xFF", "\x7F"};
+  for (const auto& special : specials) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text = "{\"k\":\"" + std::string(at, 'a') + special + std::string(length - at - 1, 'b') + "\"}";
+        SCOPED_TRACE(text);
+        const bool accepted = NlohmannAccepts(text);
+        const auto document = JsonDocument::Parse(text);
+        ASSERT_EQ(document.has_value(), accepted);
+        if (accepted) {
+          EXPECT_EQ(ToNlohmann(document->Root()), nlohmann::json::parse(text));
+        }
+      }
+    }
+  }
+}
+
 TEST(JsonDocumentTest, NestingPastTheLimitIsRefusedWithoutOverflowingTheStack) {
   const auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
   EXPECT_TRUE(JsonDocument::Parse(nested(JsonDocument::kMaxDepth)).has_value());

@@ -66,4 +66,24 @@ TEST(WorkerThreadTest, OwnerMayBeDestroyedFromOneOfItsJobs) {
   EXPECT_EQ(worker, nullptr);
 }
 
+
+// A worker that lingers after each job keeps due times and posting order for jobs posted while it
+// lingers.
+class LingeringWorkerTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LingeringWorkerTest, JobsPostedWhileLingeringKeepTheirDueTimesAndOrder) {
+  WorkerThread worker("lingering", std::chrono::microseconds(GetParam()));
+  CompletionProbe<int> probe;
+  worker.Post([&probe] { probe.Add(0); });
+  ASSERT_TRUE(probe.WaitFor(1));
+  // Posted right after the first job ended: the worker is most likely still lingering.
+  worker.Post([&probe] { probe.Add(3); }, std::chrono::milliseconds(200));
+  worker.Post([&probe] { probe.Add(1); });
+  worker.Post([&probe] { probe.Add(2); });
+  ASSERT_TRUE(probe.WaitFor(4));
+  EXPECT_EQ(probe.Values(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lingers, LingeringWorkerTest, ::testing::Values(0, 500, 20000));
+
 }  // namespace
