@@ -116,6 +116,26 @@ class Host {
   bool quitRequested_ = false;
 };
 
+// The way back to the main thread for a callback that may run on another thread (an SDK's or a
+// worker's answer): made on the main thread while a host runs, posted to from anywhere. Posting
+// does nothing once that host has gone, so a late answer never reaches a freed queue.
+class MainThreadHandle {
+ public:
+  MainThreadHandle() {
+    if (Host* host = Host::Current()) queue_ = host->QueueHandle();
+  }
+  // Whether the action was queued.
+  bool Post(std::function<void()> action) const {
+    const std::shared_ptr<MainThreadQueue> queue = queue_.lock();
+    if (!queue) return false;
+    queue->Post(std::move(action));
+    return true;
+  }
+
+ private:
+  std::weak_ptr<MainThreadQueue> queue_;
+};
+
 // A helper for destroying through any node.
 inline void Destroy(Node* node) {
   if (node != nullptr) {

@@ -44,11 +44,10 @@ void FenraGdprManager::Init() {
     return;
   }
   Engine::WeakRef<FenraGdprManager> self(this);
-  service->RequestConsent(false, [self](Platform::ConsentService::Outcome outcome, const std::string& error) {
+  const Engine::MainThreadHandle main;
+  service->RequestConsent(false, [self, main](Platform::ConsentService::Outcome outcome, const std::string& error) {
     // The service may answer on its own thread: act on the main thread.
-    Engine::Host* host = Engine::Host::Current();
-    if (host == nullptr) return;
-    host->Queue().Post([self, outcome, error] {
+    main.Post([self, outcome, error] {
       FenraGdprManager* manager = self.Get();
       if (manager == nullptr) return;
       switch (outcome) {

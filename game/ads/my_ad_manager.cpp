@@ -31,16 +31,16 @@ bool Online() {
 }
 
 // Where an ad network's answer, which may come on its own thread, lands on the main thread.
+// Made on the main thread, so that it knows the way back there.
 template <class T>
 struct Pending {
   std::optional<T> result;
+  Engine::MainThreadHandle main;
 };
 
 template <class T>
 void Deliver(const std::shared_ptr<Pending<T>>& pending, T value) {
-  Engine::Host* host = Engine::Host::Current();
-  if (host == nullptr) return;
-  host->Queue().Post([pending, value] { pending->result = value; });
+  pending->main.Post([pending, value] { pending->result = value; });
 }
 
 RewardedAdResult ToResult(Platform::AdNetwork::RewardedOutcome outcome) {
@@ -79,10 +79,8 @@ void MyAdManager::Initialize() {
   }
   if (initialized_) return;
   initialized_ = true;
-  network->Initialize([](bool ok) {
-    Engine::Host* host = Engine::Host::Current();
-    if (host == nullptr) return;
-    host->Queue().Post([ok] {
+  network->Initialize([main = Engine::MainThreadHandle()](bool ok) {
+    main.Post([ok] {
       Platform::AdNetwork* net = Platform::AdNetwork::Current();
       if (!ok || net == nullptr) {
         Engine::Log::Operation(Engine::LogLevel::Error, "MyAdManager.Initialize", "the ad network did not start");

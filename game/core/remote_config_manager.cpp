@@ -215,10 +215,10 @@ void RemoteConfigManager::StartDependencyCheck() {
     return;
   }
   // The completion may run on a worker thread: it only sets the flag and posts the rest.
-  Platform::RemoteConfigService::Completion done = [self = Engine::WeakRef<RemoteConfigManager>(this),
-                                                    completed = initializeCompleted_](bool available) {
+  Platform::RemoteConfigService::Completion then = ContinueOnMain(&RemoteConfigManager::OnDependencyChecked);
+  Platform::RemoteConfigService::Completion done = [then, completed = initializeCompleted_](bool available) {
     completed->store(true);
-    PostToMain(self, &RemoteConfigManager::OnDependencyChecked, available);
+    then(available);
   };
   try {
     service->CheckDependencies(std::move(done));
@@ -321,18 +321,15 @@ bool RemoteConfigManager::ServiceStillInstalled() {
 }
 
 Platform::RemoteConfigService::Completion RemoteConfigManager::ContinueOnMain(Continuation next) {
-  return [self = Engine::WeakRef<RemoteConfigManager>(this), next](bool ok) { PostToMain(self, next, ok); };
-}
-
-void RemoteConfigManager::PostToMain(Engine::WeakRef<RemoteConfigManager> self, Continuation next, bool ok) {
-  Engine::Host* host = Engine::Host::Current();
-  if (host == nullptr) {
-    Engine::Log::Error("RemoteConfigManager: no scene host is running; a remote configuration step was dropped");
-    return;
+  if (Engine::Host::Current() == nullptr) {
+    Engine::Log::Error("RemoteConfigManager: no scene host is running; a remote configuration step will be dropped");
   }
-  host->Queue().Post([self, next, ok] {
-    if (RemoteConfigManager* manager = self.Get()) (manager->*next)(ok);
-  });
+  return [self = Engine::WeakRef<RemoteConfigManager>(this), next, main = Engine::MainThreadHandle()](bool ok) {
+    // The service may answer on its own thread; nothing runs once the host has gone.
+    main.Post([self, next, ok] {
+      if (RemoteConfigManager* manager = self.Get()) (manager->*next)(ok);
+    });
+  };
 }
 
 // ---- Gates ----

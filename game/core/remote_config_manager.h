@@ -166,7 +166,6 @@ class RemoteConfigManager final : public SingletonBehaviour<RemoteConfigManager>
   // lives then.
   Platform::RemoteConfigService::Completion ContinueOnMain(Continuation next);
   // Any thread.
-  static void PostToMain(Engine::WeakRef<RemoteConfigManager> self, Continuation next, bool ok);
 
   // The next level's index of a list; none (logged) when there is none.
   std::optional<int> NextLevelIndex(::Enums::GameMode::GameMode mode, const std::string& groupID) const;
