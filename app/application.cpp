@@ -169,7 +169,8 @@ void Application::RegisterCommands(ScriptRunner& runner) {
     if (args.size() != 1) return "expected one argument, the milliseconds to run";
     auto ms = ParseInt(args[0]);
     if (!ms || *ms < 0) return "\"" + args[0] + "\" is not a number of milliseconds";
-    host_->Advance(*ms / 1000.0);
+    // Frames stop early when the game quits.
+    host_->RunUntil([this] { return host_->QuitRequested(); }, *ms / 1000.0);
     return {};
   });
   runner.Register("until", [this](const std::vector<std::string>& args) -> std::string {
@@ -178,7 +179,8 @@ void Application::RegisterCommands(ScriptRunner& runner) {
     if (!state) return "unknown state \"" + args[0] + "\"; expected Initial, Main or GameMode";
     auto ms = ParseInt(args[1]);
     if (!ms || *ms < 0) return "\"" + args[1] + "\" is not a number of milliseconds";
-    const bool reached = host_->RunUntil([&] { return CurrentState() == state; }, *ms / 1000.0);
+    const bool reached =
+        host_->RunUntil([&] { return CurrentState() == state || host_->QuitRequested(); }, *ms / 1000.0);
     if (!reached) {
       return "the state was still " + StateName(CurrentState()) + " after " + args[1] + " ms";
     }
@@ -197,6 +199,8 @@ void Application::RegisterCommands(ScriptRunner& runner) {
     host_->Step(1.0 / 60.0);
     return {};
   });
+  // tap, tap-text, back and dump work on the scene the way a player's input would.
+  RegisterUiCommands(runner, *host_);
 }
 
 int Application::RunHeadless() {
@@ -208,6 +212,11 @@ int Application::RunHeadless() {
     }
     ScriptRunner runner;
     RegisterCommands(runner);
+    runner.SetEndWhen([this] {
+      if (!host_->QuitRequested()) return false;
+      Engine::Log::Info("the game quit; the script ends here");
+      return true;
+    });
     const auto result = runner.Run(in);
     if (!result.ok) {
       Engine::Log::Error("script {} failed: {}", options_.script->string(), result.message);

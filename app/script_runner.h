@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class Host;
+}
+
 namespace App {
 
 // Runs a script of one command per line ("run 500", "focus off", "quit"). Blank lines and lines
@@ -18,6 +22,9 @@ class ScriptRunner {
   using Command = std::function<std::string(const std::vector<std::string>& args)>;
 
   void Register(std::string name, Command command);
+  // Looked at after every command: once it holds (the game asked to quit), the script ends there
+  // with success, as if it had said "quit".
+  void SetEndWhen(std::function<bool()> condition) { endWhen_ = std::move(condition); }
 
   struct Result {
     bool ok = true;
@@ -31,6 +38,25 @@ class ScriptRunner {
 
  private:
   std::map<std::string, Command, std::less<>> commands_;
+  std::function<bool()> endWhen_;
 };
+
+// The commands that drive a host's UI the way a player would, each ending with one frame of
+// 1/60 s so that what the input started gets its frame:
+//   tap PATH       the node at the '/'-joined path of names from the top of the scene: it must be
+//                  active and its subtree must hold the topmost hit at the centre of its rectangle
+//                  (nothing above it there, and something of it a raycast target); then pointer
+//                  down and up at that point, the same hit test and events as a real click.
+//   tap-text TEXT  the topmost (last in depth-first order) active node whose enabled text label
+//                  reads TEXT and that a tap at the centre of its rectangle reaches: the label's
+//                  own subtree takes the hit, or a node it sits on (its button) does.
+//   back           the device back key (Escape).
+//   dump FILE      writes the scene as JSON to FILE (an existing directory; the file is replaced):
+//                  { "nodes": [ node... ] }, node = { "name", "path", "active", "rect": { "x",
+//                  "y", "width", "height" } (world units, for nodes with a rectangle), "text" (for
+//                  nodes with a text label), "children": [ node... ] }. Inactive nodes are listed
+//                  with name, path and "active": false only.
+// PATH and TEXT are the rest of the line, words joined by single spaces.
+void RegisterUiCommands(ScriptRunner& runner, Engine::Host& host);
 
 }  // namespace App

@@ -1,6 +1,8 @@
 #include "engine/host.h"
 
 #include "engine/log.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
 
 namespace Engine {
 namespace {
@@ -14,12 +16,16 @@ Host::Host(std::unique_ptr<FrameClock> clock) : clock_(std::move(clock)) {
   g_current = this;
   root_ = std::unique_ptr<Node>(new Node(*this, "", nullptr));
   root_->isSceneRoot_ = true;
+  tweens_ = std::make_unique<Tweening::TweenEngine>(*this);
+  events_ = std::make_unique<UI::EventSystem>(*this);
 }
 
 Host::~Host() {
   // The scene goes first, with its hooks, so components can still reach the host while dying.
   root_->RunDestroyHooks();
   root_.reset();
+  events_.reset();
+  tweens_.reset();
   tasks_.Clear();
   if (g_current == this) g_current = nullptr;
 }

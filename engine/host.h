@@ -16,6 +16,13 @@
 
 namespace Engine {
 
+namespace Tweening {
+class TweenEngine;
+}
+namespace UI {
+class EventSystem;
+}
+
 // The scene host: owns the node tree, the clocks, the task scheduler and the main-thread queue,
 // and runs frames. One frame (Step) runs, in this order:
 //   1. drain the main-thread queue;
@@ -61,6 +68,10 @@ class Host {
   std::weak_ptr<MainThreadQueue> QueueHandle() { return queue_; }
   // Detached work of the whole run.
   TaskScope& Tasks() { return tasks_; }
+  // The tween engine (updated in the frame's tween stage) and the UI's hit testing and pointer
+  // events.
+  Tweening::TweenEngine& Tweens() { return *tweens_; }
+  UI::EventSystem& Events() { return *events_; }
 
   // The invisible node above every top-level node.
   Node& SceneRoot() { return *root_; }
@@ -102,6 +113,8 @@ class Host {
   std::vector<Component*> updating_;
   Event<double, double> stages_;
   Event<> onFrameStart_;
+  std::unique_ptr<Tweening::TweenEngine> tweens_;
+  std::unique_ptr<UI::EventSystem> events_;
 
   double realTime_ = 0;
   double scaledTime_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/ui/rect_transform.h"
 
 #include <algorithm>
 
@@ -54,7 +55,10 @@ bool Node::SetParent(Node* parent, int siblingIndex) {
   const auto count = static_cast<int>(siblings.size());
   const int index = siblingIndex < 0 || siblingIndex > count ? count : siblingIndex;
   siblings.insert(siblings.begin() + index, std::move(self));
+  // Before and after the hooks: they may look at the tree, and they may change it.
+  UI::RectTransform::MarkHierarchyChanged();
   RefreshHierarchy(target->activeInHierarchy_);
+  UI::RectTransform::MarkHierarchyChanged();
   return true;
 }
 
@@ -74,12 +78,16 @@ void Node::SetSiblingIndex(int index) {
   const auto count = static_cast<int>(siblings.size());
   const int at = index < 0 || index > count ? count : index;
   siblings.insert(siblings.begin() + at, std::move(self));
+  UI::RectTransform::MarkHierarchyChanged();
 }
 
 void Node::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  // Before and after the hooks: they may look at the tree, and they may change it.
+  UI::RectTransform::MarkHierarchyChanged();
   RefreshHierarchy(parent_ == nullptr ? true : parent_->activeInHierarchy_);
+  UI::RectTransform::MarkHierarchyChanged();
 }
 
 void Node::RefreshHierarchy(bool parentActive) {

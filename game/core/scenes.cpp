@@ -2,6 +2,11 @@
 
 #include "engine/host.h"
 #include "engine/scene_loader.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/fenra_gdpr_manager.h"
 #include "game/ads/my_ad_manager.h"
@@ -17,7 +22,11 @@
 #include "game/core/vibration_manager.h"
 #include "game/data/database.h"
 #include "game/data/game_server_manager.h"
+#include "game/screens/quit_game_canvas.h"
+#include "game/screens/tutorial_manager.h"
+#include "game/ui/animation/canvas_group_fade_animation.h"
 #include "game/ui/button_manager.h"
+#include "game/ui/item_particle_animation_manager.h"
 #include "game/ui/loading_text_dot_animation_controller.h"
 #include "game/ui/splash_canvas.h"
 #include "game/util/thread_dispatcher.h"
@@ -34,6 +43,74 @@ void BuildSplashScene(Engine::Host& host) {
   host.CreateNode("FenraSplashController")->AddComponent<FenraSplashController>();
 }
 
+namespace {
+
+using Engine::UI::RectTransform;
+
+// Stretches a node over its whole parent.
+void FillParent(Engine::Node* node) { RectTransform::Of(node)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
+
+Engine::Node* BuildCanvas(Engine::Host& host, const char* name, int sortingOrder) {
+  Engine::Node* node = host.CreateNode(name);
+  node->AddComponent<Engine::UI::Canvas>()->SetSortingOrder(sortingOrder);
+  node->AddComponent<Engine::UI::GraphicRaycaster>();
+  RectTransform::Of(node);
+  return node;
+}
+
+// The splash screen over the start-up: a dark full-screen cover with the loading label, shown
+// at once and faded out when the start-up has ended.
+void BuildSplash(Engine::Host& host) {
+  Engine::Node* splash = BuildCanvas(host, "Canvas", 50)->AddChild("SplashCanvas");
+  FillParent(splash);
+  splash->AddComponent<Engine::UI::Image>()->SetColor({0.11f, 0.12f, 0.2f, 1});
+  splash->AddComponent<Engine::UI::CanvasGroup>();
+  auto* show = splash->AddComponent<Animation::CanvasGroupFadeAnimation>();
+  show->steps.resize(1);
+  show->steps[0].alpha = 1;
+  auto* hide = splash->AddComponent<Animation::CanvasGroupFadeAnimation>();
+  hide->steps.resize(2);
+  hide->steps[0].alpha = 1;
+  hide->steps[1].alpha = 0;
+  hide->steps[1].time = 0.3f;
+  auto* canvas = splash->AddComponent<SplashCanvas>();
+  canvas->showAnimations = {show};
+  canvas->hideAnimations = {hide};
+  Engine::Node* loading = splash->AddChild("LoadingLabel");
+  RectTransform::Of(loading)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {800, 120});
+  loading->AddComponent<Engine::UI::Text>("Loading")->SetRaycastTarget(false);
+  loading->AddComponent<TextLocalizer>();
+}
+
+// The flights of wallet items: one sample per item that flies, each icon a small image of the
+// item's sprite; the last-resort target is the top of the screen.
+void BuildItemFlights(Engine::Host& host) {
+  Engine::Node* node = BuildCanvas(host, "ItemParticleCanvas", 200)->AddChild("ItemParticleAnimationManager");
+  FillParent(node);
+  auto* manager = node->AddComponent<ItemParticleAnimationManager>();
+  Engine::Node* fallback = node->AddChild("DefaultFinishPosition");
+  RectTransform::Of(fallback)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -120}, {10, 10});
+  manager->defaultFinishPosition = RectTransform::Of(fallback);
+  for (ItemType type : {ItemType::Coin, ItemType::Ticket, ItemType::PopularityPoint, ItemType::PerfectAnswer,
+                        ItemType::Star}) {
+    ParticleSample sample;
+    sample.type = type;
+    sample.iconTemplate = [type](Engine::Node* parent) {
+      Engine::Node* icon = parent->AddChild(std::string(ToString(type)) + "Icon");
+      RectTransform::Of(icon)->SetSizeDelta({72, 72});
+      auto* image = icon->AddComponent<Engine::UI::Image>();
+      image->SetRaycastTarget(false);
+      if (const ResourceManager* resources = ResourceManager::Instance()) {
+        image->SetSprite(resources->GetItemSprite("Small", type).value_or(""));
+      }
+      return icon;
+    };
+    manager->particleSamples.push_back(std::move(sample));
+  }
+}
+
+}  // namespace
+
 void BuildMainScene(Engine::Host& host) {
   // Order matters only for Awake: the managers others read at creation come first.
   host.CreateNode("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
@@ -48,11 +125,10 @@ void BuildMainScene(Engine::Host& host) {
   host.CreateNode("ButtonManager")->AddComponent<Events::ButtonManager>();
   host.CreateNode("FenraGdprManager")->AddComponent<FenraStudio::FenraLibs::GDPR::FenraGdprManager>();
   host.CreateNode("MyAdManager")->AddComponent<FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager>();
-  Engine::Node* splash = host.CreateNode("Canvas")->AddChild("SplashCanvas");
-  splash->AddComponent<SplashCanvas>();
-  Engine::Node* loading = splash->AddChild("LoadingLabel");
-  loading->AddComponent<Engine::UI::Text>("Loading");
-  loading->AddComponent<TextLocalizer>();
+  host.CreateNode("TutorialManager")->AddComponent<TutorialManager>();
+  BuildSplash(host);
+  BuildItemFlights(host);
+  BuildQuitGameCanvas(&host.SceneRoot());
   host.CreateNode("GameManager")->AddComponent<GameManager>();
 }
 

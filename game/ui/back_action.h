@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/object.h"
+
 #include <array>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 
 namespace Fenra::Events {
@@ -15,7 +19,9 @@ class BackAction {
  public:
   BackAction() = default;
 
-  // receiver->method()
+  // receiver->method(). A receiver that is a scene object (a component) is held weakly: once it
+  // has been destroyed, the action does nothing, so a popup destroyed with its close action still
+  // pushed cannot be called back.
   template <class T>
   static BackAction Of(T* receiver, void (T::*method)()) {
     BackAction action;
@@ -23,7 +29,14 @@ class BackAction {
     action.operationType_ = std::type_index(typeid(method));
     static_assert(sizeof(method) <= sizeof(action.operation_), "member pointer too large");
     std::memcpy(action.operation_.data(), &method, sizeof(method));
-    action.call_ = [receiver, method] { (receiver->*method)(); };
+    if constexpr (std::is_base_of_v<Engine::Object, T>) {
+      const Engine::WeakRef<T> weak(receiver);
+      action.call_ = [weak, method] {
+        if (T* alive = weak.Get()) (alive->*method)();
+      };
+    } else {
+      action.call_ = [receiver, method] { (receiver->*method)(); };
+    }
     return action;
   }
 

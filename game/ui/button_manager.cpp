@@ -1,7 +1,11 @@
 #include "game/ui/button_manager.h"
 
 #include "engine/host.h"
+#include "engine/input.h"
+#include "engine/log.h"
 #include "game/core/game_manager.h"
+#include "game/screens/quit_game_canvas.h"
+#include "game/screens/tutorial_manager.h"
 
 #include <algorithm>
 
@@ -41,18 +45,24 @@ void ButtonManager::OnClickBackButton() {
   if (!canClickBack) return;
   if (!onBackButtonPressActions.empty()) {
     // A copy: the action usually removes itself from the list while it runs.
-    BackAction last = onBackButtonPressActions.back();
+    const BackAction last = onBackButtonPressActions.back();
     last();
     return;
   }
-  auto* game = GameManager::Instance();
-  if (game != nullptr && game->GameState() == ::GameState::Main && onEmptyStackInMain) onEmptyStackInMain();
+  const GameManager* game = GameManager::Instance();
+  if (game == nullptr || game->GameState() != ::GameState::Main) return;
+  QuitGameCanvas* quit = QuitGameCanvas::Instance();
+  if (quit == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Warning, "ButtonManager.OnClickBackButton", "there is no quit prompt");
+    return;
+  }
+  quit->Show();
 }
 
 void ButtonManager::Update() {
-  if (!backKeyDown_) return;
-  backKeyDown_ = false;
-  if (tutorialActive && tutorialActive()) return;
+  if (!Engine::Input::GetKeyDown(Engine::Key::Escape)) return;
+  const TutorialManager* tutorial = TutorialManager::Instance();
+  if (tutorial != nullptr && tutorial->tutorialActive) return;
   OnClickBackButton();
 }
 

@@ -38,7 +38,7 @@ Engine::Routine LoadingTextDotAnimationController::DotAnimationRoutine() {
   std::size_t counter = 0;
   for (;;) {
     for (std::size_t i = 0; i < _loadingDotTexts.size(); ++i) {
-      if (_loadingDotTexts[i] != nullptr) _loadingDotTexts[i]->SetEnabled(i == counter);
+      if (Engine::UI::Text* text = _loadingDotTexts[i].Get()) text->SetEnabled(i == counter);
     }
     if (!_loadingDotTexts.empty()) counter = (counter + 1) % _loadingDotTexts.size();
     co_yield RoutineManager::WaitForSecondsRoutine(_loadingDotAnimationPeriod);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/object.h"
 #include "engine/routine.h"
 
 #include <vector>
@@ -11,7 +12,10 @@ class Text;
 
 namespace Fenra {
 
-// The loading dots of the splash scene: one dot text lit at a time, in turn.
+// The loading dots of the splash scene: one dot text lit at a time, in turn, each for
+// _loadingDotAnimationPeriod seconds of scaled time, for as long as the instance lives. The first
+// controller created is the instance; a later one removes itself (the component only, not its
+// node).
 class LoadingTextDotAnimationController : public Engine::Component {
  public:
   ~LoadingTextDotAnimationController() override;
@@ -21,7 +25,8 @@ class LoadingTextDotAnimationController : public Engine::Component {
   static void Init();
 
   float _loadingDotAnimationPeriod = 0.4f;
-  std::vector<Engine::UI::Text*> _loadingDotTexts;
+  // Scene data: the dot texts, in the order they light up. Missing entries are skipped.
+  std::vector<Engine::WeakRef<Engine::UI::Text>> _loadingDotTexts;
 
  protected:
   void Awake() override;

@@ -1,24 +1,36 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/object.h"
 #include "engine/task.h"
+#include "game/ui/animation/ui_animation.h"
 
 namespace Fenra {
 
-// The canvas that covers start-up. Show completes at once; Hide deactivates the canvas's own node.
+// The canvas that covers start-up. The first one created is the instance.
 class SplashCanvas : public Engine::Component {
  public:
   ~SplashCanvas() override;
   static SplashCanvas* Instance();
 
-  // Starts the show animations without waiting for them; the node is active from the scene.
+  // Scene data: played together by Show, one after another by Hide.
+  Fenra::UI::Animation::UIAnimationList showAnimations;
+  Fenra::UI::Animation::UIAnimationList hideAnimations;
+
+  // Starts the show animations together, as work of this canvas, and completes at once while
+  // they play on. The node is active from the scene; Show does not activate it.
   Engine::Task<void> Show();
-  // Plays the hide animations in turn, waits for them, then deactivates the canvas.
+  // Plays the hide animations one after another, waits for the last, then deactivates the
+  // canvas's own node (when the canvas still exists by then).
   Engine::Task<void> Hide();
 
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  static Engine::Task<void> HideRoutine(Engine::WeakRef<SplashCanvas> self,
+                                        Fenra::UI::Animation::UIAnimationList animations);
 };
 
 }  // namespace Fenra

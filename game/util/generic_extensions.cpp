@@ -4,6 +4,8 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/ui/pointer_event_data.h"
+#include "engine/ui/rect_transform.h"
 
 #include <cstdint>
 
@@ -17,6 +19,14 @@ void SetActiveAll(const std::vector<Engine::Node*>& list, bool status) {
     }
     node->SetActive(status);
   }
+}
+
+Engine::Vector3 ScreenPosition(const Engine::UI::PointerEventData& eventData, const Engine::UI::RectTransform* rect) {
+  if (rect == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Error, "ScreenPosition", "the rectangle is missing");
+    return {};
+  }
+  return Engine::Vector3(eventData.position, rect->Position().z);
 }
 
 bool ToBool(int value) { return value == 1; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math.h"
 #include "engine/random.h"
 #include "engine/task.h"
 
@@ -9,7 +10,11 @@
 
 namespace Engine {
 class Node;
-}
+namespace UI {
+struct PointerEventData;
+class RectTransform;
+}  // namespace UI
+}  // namespace Engine
 
 // Small general-purpose helpers.
 namespace Fenra::Extensions::Generic::ExtensionMethods {
@@ -17,6 +22,12 @@ namespace Fenra::Extensions::Generic::ExtensionMethods {
 // Sets every node of the list active or inactive, in list order. Null entries are logged and
 // skipped.
 void SetActiveAll(const std::vector<Engine::Node*>& list, bool status);
+
+// The world point under the pointer of the event, on the plane of the rectangle. The UI is drawn
+// over the screen, so the press looks straight down on every rectangle: the point is the
+// pointer's (x, y) at the rectangle's world z. A missing rectangle is logged and gives the zero
+// vector.
+Engine::Vector3 ScreenPosition(const Engine::UI::PointerEventData& eventData, const Engine::UI::RectTransform* rect);
 
 // True exactly for 1 (so 2 and -1 give false): how saved preferences hold booleans.
 bool ToBool(int value);

@@ -26,4 +26,34 @@ out=$("$bin" --headless --data-dir "$dir/data" 2>&1) || fail "the default run di
 echo "$out" | grep -q 'reached the main menu' || fail "the default run did not report the main menu: $out"
 
 "$bin" --headless --data-dir "$dir/data" --now 2026-99-01T00:00:00 2>/dev/null && fail "a bad --now was accepted"
+
+# The UI commands on the real game: a dump of the main menu's scene, the back key, and taps that
+# cannot reach their node, each failing with the reason.
+printf 'until Main 10000\nrun 500\ndump %s\nback\nrun 100\n' "$dir/tree.json" > "$dir/ui.script"
+out=$("$bin" --headless --data-dir "$dir/data" --script "$dir/ui.script" 2>&1) || fail "the UI script failed: $out"
+[ -s "$dir/tree.json" ] || fail "dump wrote no file"
+grep -q '"path": "GameManager"' "$dir/tree.json" || fail "the dump lacks the game manager"
+grep -A1 '"path": "Canvas/SplashCanvas"' "$dir/tree.json" | grep -q '"active": false' \
+  || fail "the dump does not show the hidden splash canvas as inactive"
+
+expect_failure() {  # script text, then the text the failure must contain
+  printf 'until Main 10000\n%s\n' "$1" > "$dir/fail.script"
+  out=$("$bin" --headless --data-dir "$dir/data" --script "$dir/fail.script" 2>&1) && fail "\"$1\" succeeded"
+  echo "$out" | grep -qF "$2" || fail "\"$1\" did not say \"$2\": $out"
+}
+expect_failure $'run 500\ntap Canvas/SplashCanvas' 'line 3: tap: "Canvas/SplashCanvas" is inactive'
+expect_failure 'tap Canvas/NoSuchNode' 'line 2: tap: no node at "Canvas/NoSuchNode"'
+expect_failure 'tap-text No such label' 'line 2: tap-text: no active node shows the text "No such label"'
+expect_failure "dump $dir/missing/tree.json" "line 2: dump: cannot write \"$dir/missing/tree.json\""
+# The back key on the main menu opens the quit prompt; its buttons answer taps by their labels.
+printf 'until Main 10000\nrun 500\nback\nrun 500\ndump %s\ntap-text Cancel\nrun 500\ndump %s\n' \
+  "$dir/prompt.json" "$dir/closed.json" > "$dir/prompt.script"
+out=$("$bin" --headless --data-dir "$dir/data" --script "$dir/prompt.script" 2>&1) || fail "the quit prompt script failed: $out"
+grep -A1 '"path": "QuitGameCanvas/Popup"' "$dir/prompt.json" | grep -q '"active": true' || fail "back did not open the quit prompt"
+grep -A1 '"path": "QuitGameCanvas/Popup"' "$dir/closed.json" | grep -q '"active": false' || fail "Cancel did not close the quit prompt"
+# Quit ends the game, and with it the script: the line after it, which would fail, never runs.
+printf 'until Main 10000\nrun 500\nback\nrun 500\ntap-text Quit\nrun 100\nexpect-state Initial\n' > "$dir/quit.script"
+out=$("$bin" --headless --data-dir "$dir/data" --script "$dir/quit.script" 2>&1) || fail "Quit did not end the run: $out"
+echo "$out" | grep -q "the game quit" || fail "the run did not say the game quit: $out"
+
 echo "headless run checks passed"

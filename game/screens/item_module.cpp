@@ -1,0 +1,35 @@
+#include "game/screens/item_module.h"
+
+#include "game/data/item_extensions.h"
+#include "game/ui/item_particle_animation_manager.h"
+
+#include <string>
+
+namespace Fenra {
+
+void ItemModule::UpdateCount() {
+  displayedCount_ = Fenra::Extensions::Database::ExtensionMethods::Count(type);
+  Redraw();
+}
+
+void ItemModule::AddFakeCount(int count) {
+  displayedCount_ += count;
+  Redraw();
+}
+
+void ItemModule::Redraw() {
+  if (Engine::UI::Text* label = countText.Get()) label->SetText(std::to_string(displayedCount_));
+}
+
+void ItemModule::OnEnable() {
+  UIElement::OnEnable();
+  UpdateCount();
+  if (!setReferenceParticleManager) return;
+  Engine::UI::RectTransform* target = icon.Get();
+  if (target == nullptr) return;
+  if (ItemParticleAnimationManager* manager = ItemParticleAnimationManager::Instance()) {
+    manager->SetEndPositionReference(type, target);
+  }
+}
+
+}  // namespace Fenra

@@ -1,0 +1,34 @@
+#include "game/ui/animation/rect_pivot_animation.h"
+
+#include <string>
+
+namespace Fenra::UI::Animation {
+
+using Engine::UI::RectTransform;
+
+Engine::Task<void> RectPivotAnimation::StartAnimation() { return RunSteps(true); }
+
+std::vector<const UIAnimationStepBase*> RectPivotAnimation::GetAnimationSteps() const { return StepsOf(steps); }
+
+void RectPivotAnimation::SetFirstStep() {
+  if (steps.empty()) return;
+  if (RectTransform* target = Target()) target->SetPivot(steps.front().pivot);
+}
+
+void RectPivotAnimation::CheckRun() { CheckReferences(steps); }
+
+void RectPivotAnimation::BuildSteps() {
+  RectTransform* target = Target();
+  if (target == nullptr) return;
+  for (const UIAnimationStep& step : steps) {
+    target->SetPivot(step.pivot);
+    target->SetAnchoredPosition(step.reference->AnchoredPosition());
+  }
+}
+
+RectTransform* RectPivotAnimation::Target() {
+  if (!rectTransform) rectTransform = RectTransform::Of(GetNode());
+  return rectTransform.Get();
+}
+
+}  // namespace Fenra::UI::Animation
