@@ -48,16 +48,27 @@ void GameManager::Start() {
 }
 
 void GameManager::SetGameState(::GameState state) {
-  if (auto* buttons = Events::ButtonManager::Instance()) buttons->ClearBackButtonAllActions();
-  stateChangeRequest = false;
-  Engine::Log::Info("GameManager() --> game state {} -> {}", ToString(gameState), ToString(state));
-  onGameStateChange.Raise(gameState, state);
-  gameState = state;
+  if (committing_) {
+    pendingCommits_.push_back(state);
+    return;
+  }
+  committing_ = true;
+  pendingCommits_.push_back(state);
+  for (std::size_t i = 0; i < pendingCommits_.size(); ++i) {
+    const ::GameState next = pendingCommits_[i];
+    if (auto* buttons = Events::ButtonManager::Instance()) buttons->ClearBackButtonAllActions();
+    stateChangeRequest = false;
+    Engine::Log::Info("GameManager() --> game state {} -> {}", ToString(gameState), ToString(next));
+    onGameStateChange.Raise(gameState, next);
+    gameState = next;
+  }
+  pendingCommits_.clear();
+  committing_ = false;
 }
 
 void GameManager::GameStateRequest(::GameState state) { onGameStateChangeRequest.Raise(state); }
 
-void GameManager::GameModeRequest(Enums::GameMode::GameMode mode) {
+void GameManager::GameModeRequest(::Enums::GameMode::GameMode mode) {
   stateChangeRequest = true;
   gameMode = mode;
   onGameStateChangeRequest.Raise(::GameState::GameMode);

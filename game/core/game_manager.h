@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/task.h"
@@ -23,17 +25,19 @@ class GameManager : public Engine::Component {
   Engine::Event<::GameState> onGameStateChangeRequest;
 
   ::GameState gameState = ::GameState::Initial;
-  Enums::GameMode::GameMode gameMode = Enums::GameMode::GameMode::Main;
+  ::Enums::GameMode::GameMode gameMode = ::Enums::GameMode::GameMode::Main;
   // True from a GameModeRequest until the next commit.
   bool stateChangeRequest = false;
 
   ::GameState GameState() const { return gameState; }
   // The commit: clears the back-key actions and the pending request, raises onGameStateChange
-  // (handlers still read the old state), then stores the new state. No comparison is made.
+  // (handlers still read the old state), then stores the new state. No comparison is made. A
+  // commit made by a handler while the event is raised follows once the running one has stored
+  // its state, so it is never overwritten by it.
   void SetGameState(::GameState state);
   // Raises onGameStateChangeRequest and nothing else.
   void GameStateRequest(::GameState state);
-  void GameModeRequest(Enums::GameMode::GameMode mode);
+  void GameModeRequest(::Enums::GameMode::GameMode mode);
   void QuitGame();
 
   // The start-up sequence (started when the component starts); exposed for tests.
@@ -47,6 +51,10 @@ class GameManager : public Engine::Component {
   void Start() override;
   void OnDestroy() override;
   void OnApplicationFocus(bool hasFocus) override;
+
+ private:
+  bool committing_ = false;
+  std::vector<::GameState> pendingCommits_;
 };
 
 }  // namespace Fenra

@@ -50,3 +50,8 @@ enum class ShopTab { Special = 0, Gold = 1, Ticket = 2, Hint = 3 };
 enum class LeaderboardTab { Current = 0, History = 1, Science = 2, Movies = 3, Sports = 4, Geography = 5 };
 
 enum class AnswerState { None = 0, Selected = 1, Good = 2, Perfect = 3, Wrong = 4 };
+
+namespace Fenra::GameMode::Main {
+// The look of a Main word button. Good, Perfect and Wrong carry the numbers they have in AnswerState.
+enum class WordButtonState { Hidden = 0, Active = 1, Good = 2, Perfect = 3, Wrong = 4, Passive = 5, Remove = 6 };
+}  // namespace Fenra::GameMode::Main

@@ -1,6 +1,7 @@
 #include "game/screens/item_module.h"
 
 #include "game/data/item_extensions.h"
+#include "game/data/wallet.h"
 #include "game/ui/item_particle_animation_manager.h"
 
 #include <string>
@@ -23,6 +24,11 @@ void ItemModule::Redraw() {
 
 void ItemModule::OnEnable() {
   UIElement::OnEnable();
+  const Engine::WeakRef<ItemModule> self(this);
+  walletChanged_ = Database::Wallet::Wallet::onChanged.Subscribe([self](ItemType changed) {
+    ItemModule* module = self.Get();
+    if (module != nullptr && changed == module->type) module->UpdateCount();
+  });
   UpdateCount();
   if (!setReferenceParticleManager) return;
   Engine::UI::RectTransform* target = icon.Get();
@@ -30,6 +36,11 @@ void ItemModule::OnEnable() {
   if (ItemParticleAnimationManager* manager = ItemParticleAnimationManager::Instance()) {
     manager->SetEndPositionReference(type, target);
   }
+}
+
+void ItemModule::OnDisable() {
+  walletChanged_.Reset();
+  UIElement::OnDisable();
 }
 
 }  // namespace Fenra

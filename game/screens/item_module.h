@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -13,8 +14,9 @@ namespace Fenra {
 // item.
 //
 // The label shows a displayed number of its own: it is read from the wallet when the counter is
-// enabled (UpdateCount) and moved on by AddFakeCount while icons land, so the number can climb
-// towards a count the wallet already holds.
+// enabled and whenever the wallet reports a change of the counter's item while it is enabled
+// (UpdateCount), and moved on by AddFakeCount while icons land, so the number can climb towards a
+// count the wallet already holds.
 class ItemModule : public Fenra::UI::UIElement {
  public:
   // The item this counter counts.
@@ -36,11 +38,13 @@ class ItemModule : public Fenra::UI::UIElement {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void Redraw();
 
   int displayedCount_ = 0;
+  Engine::Subscription walletChanged_;
 };
 
 }  // namespace Fenra

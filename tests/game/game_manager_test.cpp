@@ -154,6 +154,22 @@ TEST_F(GameManagerTest, CommitClearsBackActionsAndThePendingRequest) {
   EXPECT_EQ(requests, 1);
 }
 
+TEST_F(GameManagerTest, ACommitMadeDuringACommitFollowsItInsteadOfBeingOverwritten) {
+  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  BuildScene();
+  ASSERT_TRUE(RunToMain(10.0).has_value());
+  std::vector<std::pair<GameState, GameState>> seen;
+  auto sub = game_->onGameStateChange.Subscribe([&](GameState from, GameState to) {
+    seen.emplace_back(from, to);
+    // A mode that cannot start sends the player straight back.
+    if (to == GameState::GameMode) game_->SetGameState(GameState::Main);
+  });
+  game_->SetGameState(GameState::GameMode);
+  EXPECT_EQ(game_->GameState(), GameState::Main);
+  EXPECT_EQ(seen, (std::vector<std::pair<GameState, GameState>>{{GameState::Main, GameState::GameMode},
+                                                                 {GameState::GameMode, GameState::Main}}));
+}
+
 TEST_F(GameManagerTest, LosingFocusStopsScaledTime) {
   consent_.SetAutomaticOutcome(Outcome::NotRequired);
   BuildScene();

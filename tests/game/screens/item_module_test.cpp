@@ -85,6 +85,36 @@ TEST_F(ItemModuleTest, ShowsTheWalletCountAndFakeCountsOnTopWithoutTouchingTheWa
   EXPECT_EQ(counter.label->GetText(), "120");
 }
 
+TEST_F(ItemModuleTest, RedrawsWhenTheWalletChangesItsItemWhileEnabled) {
+  struct Change {
+    ItemType type;
+    int count;
+    bool enabled;
+    const char* shown;
+  };
+  SetCount(ItemType::Coin, 10);
+  Counter counter = Build(ItemType::Coin, false, true);
+  counter.module->GetNode()->SetActive(true);
+  const Change changes[] = {
+      {ItemType::Coin, 25, true, "25"},
+      {ItemType::PopularityPoint, 900, true, "25"},  // another item: no redraw
+      {ItemType::Coin, 40, false, "25"},             // disabled: no redraw
+      {ItemType::Coin, 55, true, "55"},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.count);
+    counter.module->GetNode()->SetActive(c.enabled);
+    counter.module->AddFakeCount(0);
+    const std::string before = counter.label->GetText();
+    SetCount(c.type, c.count);
+    if (c.enabled) {
+      EXPECT_EQ(counter.label->GetText(), c.shown);
+    } else {
+      EXPECT_EQ(counter.label->GetText(), before);
+    }
+  }
+}
+
 TEST_F(ItemModuleTest, RegistersItsIconAsTheFlightsFallbackWhenEnabledAndAskedTo) {
   struct Case {
     const char* name;

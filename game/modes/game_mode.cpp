@@ -1,0 +1,282 @@
+#include "game/modes/game_mode.h"
+
+#include "engine/log.h"
+#include "game/core/game_manager.h"
+#include "game/data/database.h"
+#include "game/modes/fail_canvas.h"
+#include "game/modes/initial_canvas.h"
+#include "game/modes/play_canvas.h"
+#include "game/modes/success_canvas.h"
+#include "game/ui/animation/animation_extensions.h"
+
+#include <utility>
+
+namespace Fenra::GameMode {
+namespace {
+
+using AnimationExtensions = Fenra::Extensions::UI::Animation::ExtensionMethods;
+
+void LogError(std::string_view operation, std::string_view message) {
+  Engine::Log::Operation(Engine::LogLevel::Error, operation, message);
+}
+
+// Hides one screen; a missing one is logged and completes at once.
+Engine::Task<void> HideCanvas(GameModeCanvas* canvas, std::string_view name) {
+  if (canvas == nullptr) {
+    LogError("GameMode.HideCanvases", fmt::format("the {} is missing", name));
+    co_return;
+  }
+  Engine::Task<void> hidden = canvas->Hide();
+  co_await hidden;
+}
+
+// Shows one screen; a missing one is logged and completes at once.
+Engine::Task<void> ShowCanvas(GameModeCanvas* canvas, std::string_view operation, std::string_view name) {
+  if (canvas == nullptr) {
+    LogError(operation, fmt::format("the {} is missing", name));
+    co_return;
+  }
+  Engine::Task<void> shown = canvas->Show();
+  co_await shown;
+}
+
+}  // namespace
+
+void GameMode::Start() {
+  GameManager* game = GameManager::Instance();
+  if (game == nullptr) {
+    LogError("GameMode.Start", "no GameManager exists; the mode cannot be entered");
+  } else {
+    stateChangeSubscription_ =
+        game->onGameStateChange.Subscribe([this](::GameState from, ::GameState to) { ShowGameMode(from, to); });
+  }
+  OnStart();
+}
+
+void GameMode::ShowGameMode(::GameState /*from*/, ::GameState to) {
+  GameManager* game = GameManager::Instance();
+  if (to == ::GameState::GameMode) {
+    if (game == nullptr || game->gameMode != gameMode) return;
+    // Assigning replaces the previous subscription: one per entry.
+    requestSubscription_ =
+        game->onGameStateChangeRequest.Subscribe([this](::GameState wanted) { OnGameStateChangeRequest(wanted); });
+    StartTask(SetState(::GameModeState::Initial));
+    return;
+  }
+  requestSubscription_.Reset();
+  if (state != ::GameModeState::Hidden) StartTask(SetState(::GameModeState::Hidden));
+}
+
+void GameMode::OnGameStateChangeRequest(::GameState gameState) {
+  if (gameState != ::GameState::Main || state == ::GameModeState::Hidden) return;
+  StartTask(LeaveToMainMenu());
+}
+
+Engine::Task<void> GameMode::LeaveToMainMenu() {
+  Engine::Task<void> hidden = SetState(::GameModeState::Hidden);
+  co_await hidden;
+  GameManager* game = GameManager::Instance();
+  if (game == nullptr) {
+    LogError("GameMode.OnGameStateChangeRequest", "no GameManager exists to commit the main menu");
+    co_return;
+  }
+  game->SetGameState(::GameState::Main);
+}
+
+Engine::Task<void> GameMode::SetState(::GameModeState target) {
+  const Engine::WeakRef<GameMode> self(this);
+  if (state == ::GameModeState::Hidden && target != ::GameModeState::Hidden) {
+    state = target;
+    if (!onShowAnimations.empty()) {
+      Engine::Task<void> shown = AnimationExtensions::PlayAll(onShowAnimations, false);
+      if (waitOnShowAnimations) {
+        co_await shown;
+        if (!self) co_return;
+      } else {
+        StartTask(std::move(shown));
+      }
+    }
+  }
+  state = target;
+  Engine::Task<void> operation = RunStateOperation(target);
+  co_await operation;
+  if (!self) co_return;
+  onStateChanged.Raise(target);
+}
+
+Engine::Task<void> GameMode::RunStateOperation(::GameModeState target) {
+  switch (target) {
+    case ::GameModeState::Hidden: {
+      Engine::Task<void> run = HiddenState();
+      co_await run;
+      break;
+    }
+    case ::GameModeState::Initial: {
+      Engine::Task<void> run = InitialState();
+      co_await run;
+      break;
+    }
+    case ::GameModeState::Play: {
+      Engine::Task<void> run = PlayState();
+      co_await run;
+      break;
+    }
+    case ::GameModeState::Success: {
+      Engine::Task<void> run = SuccessState();
+      co_await run;
+      break;
+    }
+    case ::GameModeState::Failed: {
+      Engine::Task<void> run = FailedState();
+      co_await run;
+      break;
+    }
+  }
+}
+
+Engine::Task<void> GameMode::HideCanvases() {
+  const Engine::WeakRef<GameMode> self(this);
+  Engine::Task<void> initial = HideCanvas(initialCanvas.Get(), "initial canvas");
+  co_await initial;
+  if (!self) co_return;
+  Engine::Task<void> play = HideCanvas(playCanvas.Get(), "play canvas");
+  co_await play;
+  if (!self) co_return;
+  Engine::Task<void> success = HideCanvas(successCanvas.Get(), "success canvas");
+  co_await success;
+  if (!self) co_return;
+  Engine::Task<void> fail = HideCanvas(failCanvas.Get(), "fail canvas");
+  co_await fail;
+}
+
+Engine::Task<void> GameMode::HiddenState() {
+  const Engine::WeakRef<GameMode> self(this);
+  Engine::Task<void> hidden = HideCanvases();
+  co_await hidden;
+  if (!self || onHideAnimations.empty()) co_return;
+  Engine::Task<void> played = AnimationExtensions::PlayAll(onHideAnimations, false);
+  if (waintOnHideAnimations) {
+    co_await played;
+  } else {
+    StartTask(std::move(played));
+  }
+}
+
+Engine::Task<void> GameMode::InitialState() {
+  const Engine::WeakRef<GameMode> self(this);
+  Engine::Task<void> hidden = HideCanvases();
+  co_await hidden;
+  if (!self) co_return;
+  InitialCanvas* canvas = initialCanvas.Get();
+  if (canvas != nullptr) {
+    canvas->onSelectLevel = [self](const std::string& groupID, std::shared_ptr<LevelData> levelData) {
+      if (GameMode* mode = self.Get()) mode->OnSelectLevel(groupID, std::move(levelData));
+    };
+    canvas->onClickBack = [self] {
+      if (GameMode* mode = self.Get()) mode->MainMenu();
+    };
+  }
+  Engine::Task<void> shown = ShowCanvas(canvas, "GameMode.InitialState", "initial canvas");
+  co_await shown;
+}
+
+Engine::Task<void> GameMode::PlayState() {
+  const Engine::WeakRef<GameMode> self(this);
+  if (PlayCanvas* canvas = playCanvas.Get()) {
+    canvas->onSuccess = [self](const LevelData& levelData) {
+      if (GameMode* mode = self.Get()) mode->OnLevelSuccess(levelData);
+    };
+    canvas->onFailed = [self](const LevelData& levelData) {
+      if (GameMode* mode = self.Get()) mode->OnLevelFailed(levelData);
+    };
+    canvas->onClickBack = [self] {
+      if (GameMode* mode = self.Get()) mode->Back();
+    };
+  }
+  Engine::Task<void> hidden = HideCanvases();
+  co_await hidden;
+  if (!self) co_return;
+  Engine::Task<void> shown = ShowCanvas(playCanvas.Get(), "GameMode.PlayState", "play canvas");
+  co_await shown;
+}
+
+Engine::Task<void> GameMode::SuccessState() {
+  const Engine::WeakRef<GameMode> self(this);
+  if (SuccessCanvas* canvas = successCanvas.Get()) {
+    canvas->onClickNext = [self] {
+      if (GameMode* mode = self.Get()) mode->NextLevel();
+    };
+    canvas->onClickSubmit = [self] {
+      if (GameMode* mode = self.Get()) mode->Submit();
+    };
+    canvas->onClickMainMenu = [self] {
+      if (GameMode* mode = self.Get()) mode->MainMenu();
+    };
+  }
+  Engine::Task<void> hidden = HideCanvases();
+  co_await hidden;
+  if (!self) co_return;
+  Engine::Task<void> shown = ShowCanvas(successCanvas.Get(), "GameMode.SuccessState", "success canvas");
+  co_await shown;
+}
+
+Engine::Task<void> GameMode::FailedState() {
+  const Engine::WeakRef<GameMode> self(this);
+  Engine::Task<void> hidden = HideCanvases();
+  co_await hidden;
+  if (!self) co_return;
+  Engine::Task<void> shown = ShowCanvas(failCanvas.Get(), "GameMode.FailedState", "fail canvas");
+  co_await shown;
+}
+
+void GameMode::OnSelectLevel(const std::string& groupID, std::shared_ptr<LevelData> levelData) {
+  playingGroup = groupID;
+  PlayCanvas* canvas = playCanvas.Get();
+  if (canvas == nullptr) {
+    LogError("GameMode.OnSelectLevel", "the play canvas is missing");
+    return;
+  }
+  if (levelData == nullptr) {
+    LogError("GameMode.OnSelectLevel", "no level data was selected");
+    return;
+  }
+  canvas->SetLevelData(gameMode, groupID, *levelData);
+}
+
+void GameMode::OnLevelSuccess(const LevelData& levelData) {
+  if (SuccessCanvas* canvas = successCanvas.Get()) {
+    canvas->SetLevelData(levelData);
+  } else {
+    LogError("GameMode.OnLevelSuccess", "the success canvas is missing");
+  }
+  Database::Database* database = Database::Database::Instance();
+  if (database == nullptr) {
+    LogError("GameMode.OnLevelSuccess", "no Database exists; the level is not recorded");
+    return;
+  }
+  database->UpdateLevelStatus(gameMode, playingGroup, levelData, false);
+}
+
+void GameMode::OnLevelFailed(const LevelData& levelData) {
+  Database::Database* database = Database::Database::Instance();
+  if (database == nullptr) {
+    LogError("GameMode.OnLevelFailed", "no Database exists; the level is not recorded");
+    return;
+  }
+  database->UpdateLevelStatus(gameMode, playingGroup, levelData, false);
+}
+
+void GameMode::MainMenu() {
+  GameManager* game = GameManager::Instance();
+  if (game == nullptr) {
+    LogError("GameMode.MainMenu", "no GameManager exists");
+    return;
+  }
+  game->GameStateRequest(::GameState::Main);
+}
+
+void GameMode::Back() { StartTask(SetState(::GameModeState::Initial)); }
+
+void GameMode::Submit() { MainMenu(); }
+
+}  // namespace Fenra::GameMode

@@ -1,0 +1,41 @@
+#include "game/modes/main/extra_move_hint_animation_prefab.h"
+
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/modes/main/extra_move_hint_animation.h"
+#include "game/modes/main/widget_prefab_kit.h"
+#include "game/ui/ui_element.h"
+
+namespace Fenra::GameMode::Main {
+
+using namespace WidgetPrefabKit;
+
+ExtraMoveHintAnimation* BuildExtraMoveHintAnimation(Engine::Node* parent, Engine::Node* bar) {
+  if (parent == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Error, "BuildExtraMoveHintAnimation", "the parent is missing");
+    return nullptr;
+  }
+  Engine::Node* root = parent->AddChild("ExtraMoveHintAnimation");
+  Stretch(root);
+  auto* animation = root->AddComponent<ExtraMoveHintAnimation>();
+  if (bar == nullptr) {
+    bar = root->AddChild("Bar");
+    Engine::UI::RectTransform::Of(bar)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {1000, 240});
+  }
+  animation->barScaleUp = AddScaleAnimation(bar, {1, 1, 1}, {1.08f, 1.08f, 1}, 0.2f, Engine::Tweening::Ease::OutBack);
+  animation->barScaleDown = AddScaleAnimation(bar, {1.08f, 1.08f, 1}, {1, 1, 1}, 0.2f);
+
+  // The bubble starts at the bar's centre, on top of the play screen's widgets.
+  Engine::Node* bubble = AddImage(root, "Bubble", {0, 0}, {110, 110}, {0.42f, 0.8f, 0.98f, 1},
+                                  "sprites/main/extra_move_bubble.png");
+  bubble->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
+  Engine::UI::RectTransform* bubbleRect = Engine::UI::RectTransform::Of(bubble);
+  bubbleRect->SetPosition(Engine::UI::RectTransform::Of(bar)->Position());
+  animation->bubbleElement = MakeFadingElement(bubble, 0.2f, 0.5f);
+  bubble->SetActive(false);
+  return animation;
+}
+
+}  // namespace Fenra::GameMode::Main

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/event.h"
+#include "engine/task.h"
+#include "game/data/enums.h"
+#include "game/ui/menu_canvas.h"
+
+namespace Fenra {
+
+// The main menu: the owner of the game while the state is Main. It shows itself when the state
+// becomes Main and hides itself when the state leaves it; while it owns the state it answers a
+// request for a game mode by hiding and then committing GameMode. Each time it has finished
+// showing, it plays its arrival sequence (Refresh). One instance.
+class MainMenuCanvas : public UI::MenuCanvas {
+ public:
+  ~MainMenuCanvas() override;
+  static MainMenuCanvas* Instance();
+
+  // The arrival sequence: the pending rewards (MainMenuReward) when the wallet holds any. It ends
+  // early whenever a game mode has been requested meanwhile. Completes when it ends.
+  virtual Engine::Task<void> Refresh();
+
+  // The state-commit and request handlers (public for the game's wiring and tests).
+  void OnGameStateChanged(::GameState from, ::GameState to);
+  void OnGameStateChangeRequest(::GameState state);
+
+  // Runs the show's completion, then starts Refresh as work of the menu.
+  void CompleteShow() override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  Engine::Task<void> HideAndCommit(::GameState state);
+  // A game mode has been requested since the last commit.
+  static bool ModeRequested();
+
+  Engine::Subscription stateChanged_;
+  Engine::Subscription stateChangeRequested_;
+};
+
+}  // namespace Fenra
