@@ -152,27 +152,30 @@ std::optional<CompleteAnimation::Table> CompleteAnimation::ParseTable(const Json
       LogError("a mode group names no known game mode or has no \"answerGroups\" list");
       continue;
     }
+    // A plain copy: reading the optional inside the loops below trips g++ 12's flow analysis.
+    const ::Enums::GameMode::GameMode gameMode = *mode;
     AnswerGameModeGroup modeGroup;
-    modeGroup.gameMode = *mode;
+    modeGroup.gameMode = gameMode;
     for (const Json& conditionEntry : *conditions) {
       const std::optional<Condition> condition = conditionEntry.is_object() && conditionEntry.contains("condition")
                                                      ? ParseCondition(conditionEntry["condition"])
                                                      : std::nullopt;
       const Json* lines = conditionEntry.is_object() ? ArrayField(conditionEntry, "answerDatas") : nullptr;
       if (!condition || lines == nullptr) {
-        LogError("an outcome group of " + std::string(::Enums::GameMode::ToString(*mode)) +
+        LogError("an outcome group of " + std::string(::Enums::GameMode::ToString(gameMode)) +
                  " names no known outcome or has no \"answerDatas\" list");
         continue;
       }
+      const Condition outcome = *condition;
       AnswerConditionGroup conditionGroup;
-      conditionGroup.condition = *condition;
+      conditionGroup.condition = outcome;
       for (const Json& line : *lines) {
         const auto text = line.is_object() ? line.find("text") : line.end();
         const std::optional<AnswerCharacter> character =
             line.is_object() && line.contains("character") ? ParseCharacter(line["character"]) : std::nullopt;
         if (!line.is_object() || text == line.end() || !text->is_string() || !character) {
-          LogError("a line of " + std::string(::Enums::GameMode::ToString(*mode)) + "/" +
-                   std::string(ToString(*condition)) + " has no text or no known character");
+          LogError("a line of " + std::string(::Enums::GameMode::ToString(gameMode)) + "/" +
+                   std::string(ToString(outcome)) + " has no text or no known character");
           continue;
         }
         AnswerData data;
