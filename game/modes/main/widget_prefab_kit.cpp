@@ -49,6 +49,12 @@ Engine::UI::Text* AddLabel(Engine::Node* parent, std::string name, std::string t
 }
 
 Fenra::UI::UIElement* MakeFadingElement(Engine::Node* node, float seconds, float fromScale) {
+  auto* element = node->AddComponent<Fenra::UI::UIElement>();
+  AddFadeAnimations(node, element, seconds, fromScale);
+  return element;
+}
+
+void AddFadeAnimations(Engine::Node* node, Fenra::UI::UIElement* element, float seconds, float fromScale) {
   node->AddComponent<Engine::UI::CanvasGroup>();
   auto* fadeIn = node->AddComponent<Fenra::Animation::CanvasGroupFadeAnimation>();
   fadeIn->steps.resize(2);
@@ -66,11 +72,9 @@ Fenra::UI::UIElement* MakeFadingElement(Engine::Node* node, float seconds, float
   auto* opaque = node->AddComponent<Fenra::Animation::CanvasGroupFadeAnimation>();
   opaque->steps.resize(1);
   opaque->steps[0].alpha = 1;
-  auto* element = node->AddComponent<Fenra::UI::UIElement>();
   element->SetShowAnimations({fadeIn, pop});
   element->SetHideAnimations({fadeOut});
   element->SetForceShowAnimations({opaque});
-  return element;
 }
 
 Fenra::UI::Animation::UIAnimation* AddScaleAnimation(Engine::Node* node, Vector3 from, Vector3 to, float seconds,

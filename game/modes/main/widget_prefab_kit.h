@@ -36,6 +36,10 @@ Engine::UI::Text* AddLabel(Engine::Node* parent, std::string name, std::string t
 // A node whose UIElement shows with a fade in and a pop from `fromScale`, and hides with a fade out;
 // the animations live on the element's own node (a canvas group is added for the fades).
 Fenra::UI::UIElement* MakeFadingElement(Engine::Node* node, float seconds = 0.2f, float fromScale = 0.9f);
+// Gives an element on the node those looks: a fade in with a pop from `fromScale`, a fade out, and
+// a forced show that puts back full opacity.
+void AddFadeAnimations(Engine::Node* node, Fenra::UI::UIElement* element, float seconds = 0.2f,
+                       float fromScale = 0.9f);
 // A scale animation on the node from `from` to `to`, `seconds` long.
 Fenra::UI::Animation::UIAnimation* AddScaleAnimation(Engine::Node* node, Engine::Vector3 from, Engine::Vector3 to,
                                                      float seconds,

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "engine/object.h"
+#include "engine/task.h"
+#include "game/data/enums.h"
+#include "game/modes/main/play_canvas_user_answer.h"
+#include "game/modes/play_canvas.h"
+#include "game/ui/animation/ui_animation.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine::UI {
+class Text;
+}
+namespace Fenra {
+class ItemModule;
+}
+namespace Fenra::UI {
+class UIElement;
+}
+namespace Fenra::GameMode {
+class HintButton;
+}
+
+namespace Fenra::GameMode::Main {
+
+class AnswerSample;
+class DoublePointModule;
+class ExtraMoveHintAnimation;
+class LevelResource;
+class PointAnimation;
+class SelectionResultSample;
+class WordButton;
+
+// The Main play screen: the question, the hidden answer cards (the answers rated above 0, best
+// first) and one word button per answer rated 0 or more. Every pick takes a move and scores
+// Perfect (the best card still hidden, +100), Good (another card, +25) or Wrong (no card, -10);
+// the level ends when the picks reach the moves or every card is found, is graded A to E and
+// reports its stats. It also runs the four boosters, the first-level tutorial steps and the
+// level's analytics events.
+//
+// A level's popularity (its "Point" stat) is added to the wallet's pending PopularityPoint amount
+// here, in Success, before the controller shows the level-end screen; that screen must not add it
+// again (see kAddsPendingPopularity).
+class PlayCanvas : public Fenra::GameMode::PlayCanvas {
+ public:
+  // Success puts the level's "Point" stat into the pending popularity; the level-end screen skips
+  // its own addition while this holds.
+  static constexpr bool kAddsPendingPopularity = true;
+  // Adds points to the wallet's pending PopularityPoint amount (nothing for 0 or less).
+  static void AddPendingPopularity(int points);
+
+  // Scene references (prefab set-up).
+  Engine::WeakRef<Engine::UI::Text> questionText;
+  Engine::WeakRef<Engine::UI::Text> pointText;
+  std::vector<Engine::WeakRef<AnswerSample>> answerSamples;
+  std::vector<Engine::WeakRef<SelectionResultSample>> selectionResultSamples;
+  std::vector<Engine::WeakRef<WordButton>> wordButtons;
+  std::vector<Engine::WeakRef<Fenra::GameMode::HintButton>> hintButtons;
+  Engine::WeakRef<Fenra::UI::UIElement> hintsGroup;
+  Engine::WeakRef<Fenra::UI::UIElement> blueFrame;
+  Engine::WeakRef<Fenra::UI::UIElement> redFrame;
+  Engine::WeakRef<Fenra::UI::UIElement> greenFrame;
+  Engine::WeakRef<Fenra::UI::UIElement> goldFrame;
+  Engine::WeakRef<Fenra::UI::UIElement> goodChoiceElement;
+  Engine::WeakRef<Fenra::UI::UIElement> perfectChoiceElement;
+  Engine::WeakRef<Fenra::UI::UIElement> wrongChoiceElement;
+  Engine::WeakRef<Fenra::UI::UIElement> blackMask;
+  Engine::WeakRef<PointAnimation> pointAnimation;
+  Engine::WeakRef<DoublePointModule> doublePointModule;
+  Engine::WeakRef<ExtraMoveHintAnimation> extraMoveHintAnimation;
+  Engine::WeakRef<Fenra::UI::UIElement> doublePointUse;
+  Engine::WeakRef<Fenra::UI::UIElement> doublePointIcon;
+  Engine::WeakRef<Fenra::ItemModule> popularityPointModule;
+  Engine::WeakRef<Fenra::UI::Animation::UIAnimation> rivaZezEruverezurShowAnimation;
+  Engine::WeakRef<Fenra::UI::Animation::UIAnimation> pointTextScaleAnimation;
+
+  // The end animation of the level for a grade (0 A to 4 E), awaited by the level end. Set by
+  // whoever builds the scene; empty: the level end goes on without one (logged).
+  std::function<Engine::Task<void>(int condition)> showEndAnimation;
+  // Whether the race the player takes part in is being played now (a Perfect pick then plays the
+  // race cue). Empty: there is no race, and no cue.
+  std::function<bool()> racePlaying;
+
+  // True from the start of the level end until the next level's words are laid out.
+  bool hasComplete = false;
+  // The picks in order.
+  std::vector<UserAnswer> userAnswers;
+
+  // The level's score; the setter stores max(value, 0) and writes it into pointText.
+  int Point() const { return point_; }
+  void SetPoint(int value);
+  // The content as Main content (null without readable content).
+  std::shared_ptr<const LevelResource> Content() const;
+  // True from the moment a pick is accepted until its sequence has finished.
+  bool PickRunning() const { return pickRunning_; }
+
+  Engine::Task<void> StartShow() override;
+  void CompleteShow() override;
+  // Words, buttons, boosters, offers and the tutorial opening; started by CompleteShow.
+  Engine::Task<void> Initialize();
+  // One pick of the button's word; runs on by itself. Ignored while the level ends and while
+  // another pick runs.
+  void OnSelectWord(WordButton* wordButton);
+  // The level end; runs on when started (a second one does nothing).
+  Engine::Task<void> PlaySuccessAnimation();
+  // Writes the stats ("Condition", "Perfect", "Point"), adds the pending popularity, then the base.
+  void Success() override;
+  void Fail() override;
+  void FakeSuccess() { Success(); }
+  // The tutorial's skip: the level end, as work of this screen.
+  void SkipTutorial();
+  void OnClickBack() override;
+
+  // The grade: 0 A, 1 B, 2 C, 3 D, 4 E.
+  int GetCompleteCondition() const;
+  // The best card still hidden (active, no result yet), or null.
+  AnswerSample* NextAnswer() const;
+  // The first active card whose word is the word, or null.
+  AnswerSample* GetAnswer(const std::string& word) const;
+  // Wrong without a card, Perfect on NextAnswer, Good otherwise.
+  WordButtonState GetWordState(const std::string& word, const AnswerSample* answerSample) const;
+  void SelectNextAnswer();
+  void UpdateSelectionResultsBubbles();
+  // The frame and banner looks of a pick's result (None: back to the plain blue frame).
+  Engine::Task<void> PlayAnswerAnimation(AnswerState answerState);
+  // Sets canClick on every button below the screen (booster buttons among them) and every word button.
+  void CanClickButtons(bool canClick);
+
+  // Boosters.
+  Engine::Task<void> UseHintRemove();
+  Engine::Task<void> UseHintDouble();
+  Engine::Task<void> UseHintExtraMove();
+  Engine::Task<void> UseHintFifty();
+  bool CanUseHint(ItemType type) const;
+  void UpdateHintButtons();
+  void HideHintButttons();
+  // The first word button, in screen order, that is Active, active in the scene, a decoy (rate 0)
+  // and clickable; or null.
+  WordButton* GetWrongWordButton() const;
+
+ private:
+  class PickGuard;
+
+  // Connects each booster button's use to its operation and its charge to CanUseHint.
+  void BindHintButtons();
+  void OnUseHint(ItemType type);
+  Engine::Task<void> Pick(Engine::WeakRef<WordButton> button);
+  int LevelIndex() const;
+  int ActiveCardCount() const;
+
+  int point_ = 0;
+  bool pickRunning_ = false;
+};
+
+}  // namespace Fenra::GameMode::Main
