@@ -22,8 +22,23 @@
 #include "game/core/vibration_manager.h"
 #include "game/data/database.h"
 #include "game/data/game_server_manager.h"
+#include "game/core/main_menu_prefab.h"
+#include "game/modes/main/main_mode_prefab.h"
+#include "game/modes/main/play_canvas.h"
+#include "game/modes/main/play_canvas_prefab.h"
+#include "game/modes/main/success_animation.h"
+#include "game/modes/main/success_animation_prefab.h"
+#include "game/modes/main/success_canvas.h"
+#include "game/modes/main/success_canvas_prefab.h"
+#include "game/screens/connection_failed_canvas_prefab.h"
+#include "game/screens/hint_buy_canvas_prefab.h"
+#include "game/screens/loading_canvas_prefab.h"
 #include "game/screens/quit_game_canvas.h"
-#include "game/screens/tutorial_manager.h"
+#include "game/screens/rate_us_canvas_prefab.h"
+#include "game/screens/remove_ads_canvas_prefab.h"
+#include "game/screens/shop_popup_prefab.h"
+#include "game/screens/special_avatar_canvas_prefab.h"
+#include "game/screens/tutorial_manager_prefab.h"
 #include "game/ui/animation/canvas_group_fade_animation.h"
 #include "game/ui/button_manager.h"
 #include "game/ui/item_particle_animation_manager.h"
@@ -109,6 +124,20 @@ void BuildItemFlights(Engine::Host& host) {
   }
 }
 
+// The Main play screen with its end banner: the play screen plays the banner with the grade.
+GameMode::PlayCanvas* BuildMainPlayScreen(Engine::Node* screen) {
+  GameMode::Main::PlayCanvas* play = GameMode::Main::BuildMainPlayCanvas(screen);
+  if (play == nullptr) return nullptr;
+  const Engine::WeakRef<GameMode::Main::SuccessAnimation> banner(GameMode::Main::BuildSuccessAnimation(screen));
+  play->showEndAnimation = [banner](int condition) -> Engine::Task<void> {
+    if (GameMode::Main::SuccessAnimation* shown = banner.Get()) {
+      return shown->Show(static_cast<GameMode::CompleteAnimation::Condition>(condition));
+    }
+    return Engine::CompletedTask();
+  };
+  return play;
+}
+
 }  // namespace
 
 void BuildMainScene(Engine::Host& host) {
@@ -116,7 +145,9 @@ void BuildMainScene(Engine::Host& host) {
   host.CreateNode("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
   host.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>();
   host.CreateNode("ResourceManager")->AddComponent<ResourceManager>();
-  host.CreateNode("Database")->AddComponent<Database::Database>();
+  Engine::Node* database = host.CreateNode("Database");
+  database->AddComponent<Database::Database>();
+  GameMode::Main::AddMainLevelDataGroup(database);
   host.CreateNode("GameServerManager")->AddComponent<Database::GameServerManager>();
   host.CreateNode("SoundManager")->AddComponent<SoundManager>();
   host.CreateNode("VibrationManager")->AddComponent<VibrationManager>();
@@ -125,10 +156,23 @@ void BuildMainScene(Engine::Host& host) {
   host.CreateNode("ButtonManager")->AddComponent<Events::ButtonManager>();
   host.CreateNode("FenraGdprManager")->AddComponent<FenraStudio::FenraLibs::GDPR::FenraGdprManager>();
   host.CreateNode("MyAdManager")->AddComponent<FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager>();
-  host.CreateNode("TutorialManager")->AddComponent<TutorialManager>();
   BuildSplash(host);
+  BuildMainMenu(host);
+  const GameMode::Main::SuccessCanvasBuilder buildSuccess = [](Engine::Node* screen) -> GameMode::SuccessCanvas* {
+    return GameMode::Main::BuildMainSuccessCanvas(screen);
+  };
+  GameMode::Main::BuildMainMode(host.CreateNode("GameModes"), BuildMainPlayScreen, buildSuccess);
   BuildItemFlights(host);
-  BuildQuitGameCanvas(&host.SceneRoot());
+  Engine::Node* popups = &host.SceneRoot();
+  BuildHintBuyCanvas(popups);
+  BuildShopPopup(popups);
+  BuildRemoveAdsCanvas(popups);
+  BuildSpecialAvatarCanvas(popups);
+  BuildRateUsCanvas(popups);
+  BuildConnectionFailedCanvas(popups);
+  BuildLoadingCanvas(popups);
+  BuildQuitGameCanvas(popups);
+  BuildTutorialManager(popups);
   host.CreateNode("GameManager")->AddComponent<GameManager>();
 }
 

@@ -12,6 +12,7 @@
 #include "game/ui/ui_element.h"
 
 #include <functional>
+#include <memory>
 
 namespace Fenra {
 
@@ -57,15 +58,20 @@ Engine::Task<void> MainMenuReward::Show() {
     // Nothing can fly: the amounts are credited at once so none is lost.
     Engine::Log::Operation(Engine::LogLevel::Error, "MainMenuReward.Show", "there is no icon flight manager");
     if (pendingCoins > 0) {
-      CreditCoins(kIconCount * (pendingCoins / kIconCount));
+      CreditCoins(pendingCoins);
       SetCacheCount(ItemType::Coin, 0);
     }
     if (pendingPopularity > 0) CreditPopularity();
   } else {
     if (pendingCoins > 0) {
       SetRaised(coinCanvas, true);
+      // Each icon credits a fifth; the last one also what the division left, so no coin is lost.
       const int perIcon = pendingCoins / kIconCount;
-      std::function<void()> onLanded = [perIcon] { CreditCoins(perIcon); };
+      const int lastIcon = perIcon + pendingCoins % kIconCount;
+      auto landed = std::make_shared<int>(0);
+      std::function<void()> onLanded = [perIcon, lastIcon, landed] {
+        CreditCoins(++*landed == kIconCount ? lastIcon : perIcon);
+      };
       StartTask(flights->PlayAnimation(ItemType::Coin, coinStartPosition.Get(), nullptr, kIconCount, {}, {},
                                    std::move(onLanded)));
       SetCacheCount(ItemType::Coin, 0);

@@ -22,7 +22,7 @@ class MainMenuReward final : public SingletonBehaviour<MainMenuReward> {
  public:
   static MainMenuReward* Instance() { return instance; }
 
-  // Icons per flight; each coin icon credits a fifth of the pending coins.
+  // Icons per flight; each coin icon credits a fifth of the pending coins, the last one also the rest.
   static constexpr int kIconCount = 5;
   // The pause after a flight has started, when it is not waited for, in real milliseconds.
   static constexpr double kFlightGapMs = 300;
@@ -43,7 +43,7 @@ class MainMenuReward final : public SingletonBehaviour<MainMenuReward> {
   std::function<void()> openRankRewards;
 
   // Nothing unless the wallet holds a pending amount. Otherwise shows the overlay and flies the
-  // pending coins (five icons, each crediting pending / 5) and the pending popularity (credited
+  // pending coins (five icons, each crediting pending / 5, the last also the rest) and the pending popularity (credited
   // whole at the first landing icon) to their counters, clearing both pending amounts; then hides
   // and, when a rank reward waits, opens the rank rewards. Pending perfect answers stay pending.
   Engine::Task<void> Show();

@@ -143,6 +143,9 @@ TEST_F(GameManagerTest, CommitClearsBackActionsAndThePendingRequest) {
     EXPECT_EQ(wanted, GameState::GameMode);
     ++requests;
   });
+  // Without the main menu, which would answer the request by handing over to the mode.
+  Engine::Destroy(host_->Find("MainMenu"));
+  host_.Frame();
   buttons->AddEventToBackButton(Fenra::Events::BackAction::Named(this, "close", [] {}));
   game_->GameModeRequest(Enums::GameMode::GameMode::FastFame);
   EXPECT_TRUE(game_->stateChangeRequest);

@@ -134,7 +134,7 @@ TEST_F(MainMenuCanvasTest, TheRewardOverlayCreditsFivePartsOfTheCoinsAndThePopul
     bool shown;
   };
   const Case cases[] = {
-      {12, 0, 0, 10, 0, true},
+      {12, 0, 0, 12, 0, true},  // the last icon also brings what the fifths left over
       {25, 140, 0, 25, 140, true},
       {0, 0, 3, 0, 0, false},  // the perfect answers wait for the race room
   };
