@@ -1,6 +1,7 @@
 #include "game/core/scenes.h"
 
 #include "engine/host.h"
+#include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -38,7 +39,9 @@
 #include "game/screens/remove_ads_canvas_prefab.h"
 #include "game/screens/shop_popup_prefab.h"
 #include "game/screens/special_avatar_canvas_prefab.h"
+#include "game/screens/tutorial_manager.h"
 #include "game/screens/tutorial_manager_prefab.h"
+#include "game/screens/tutorial_step.h"
 #include "game/ui/animation/canvas_group_fade_animation.h"
 #include "game/ui/button_manager.h"
 #include "game/ui/item_particle_animation_manager.h"
@@ -61,6 +64,9 @@ void BuildSplashScene(Engine::Host& host) {
 namespace {
 
 using Engine::UI::RectTransform;
+
+// Above the tutorial overlay's canvas.
+constexpr int kTutorialRaisedOrder = 95;
 
 // Stretches a node over its whole parent.
 void FillParent(Engine::Node* node) { RectTransform::Of(node)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
@@ -138,6 +144,28 @@ GameMode::PlayCanvas* BuildMainPlayScreen(Engine::Node* screen) {
   return play;
 }
 
+// The steps of the first level that ask for a word raise the word buttons above the tutorial's
+// dark overlay, so that the word can be picked while the step shows. Bound before the overlay
+// reads its step table, which keeps what is bound to each id.
+void BindMainTutorial(Engine::Host& host, TutorialManager* tutorial) {
+  Engine::Node* words = host.Find("GameModes/MainGameMode/PlayCanvas/Screen/WordButtons");
+  if (tutorial == nullptr || words == nullptr) {
+    Engine::Log::Error("BuildMainScene() --> the tutorial or the word buttons are missing; the tutorial raises nothing");
+    return;
+  }
+  auto* canvas = words->AddComponent<Engine::UI::Canvas>();
+  canvas->SetSortingOrder(kTutorialRaisedOrder);
+  words->AddComponent<Engine::UI::GraphicRaycaster>();
+  for (const char* id : {"level_step_3", "level_step_6", "level_step_8"}) {
+    TutorialStep* step = tutorial->FindStep(id);
+    if (step == nullptr) {
+      step = &tutorial->tutorialSteps.emplace_back();
+      step->id = id;
+    }
+    step->canvas.push_back(canvas);
+  }
+}
+
 }  // namespace
 
 void BuildMainScene(Engine::Host& host) {
@@ -172,7 +200,7 @@ void BuildMainScene(Engine::Host& host) {
   BuildConnectionFailedCanvas(popups);
   BuildLoadingCanvas(popups);
   BuildQuitGameCanvas(popups);
-  BuildTutorialManager(popups);
+  BindMainTutorial(host, BuildTutorialManager(popups));
   host.CreateNode("GameManager")->AddComponent<GameManager>();
 }
 

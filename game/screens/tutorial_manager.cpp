@@ -5,6 +5,11 @@
 #include "engine/node.h"
 #include "engine/resource_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/localization_manager.h"
+#include "game/core/resource_manager.h"
+#include "game/modes/level_resource.h"
 #include "game/core/sound_manager.h"
 #include "game/ui/ui_element.h"
 
@@ -13,7 +18,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace Fenra {
 
@@ -80,7 +87,46 @@ bool TutorialManager::LoadSteps() {
     steps.push_back(std::move(step));
   }
   tutorialSteps = std::move(steps);
+  AddCaptions();
   return true;
+}
+
+void TutorialManager::AddCaptions() {
+  // The answers of the first Main level, highest rate first, for the "*" of the captions.
+  std::vector<std::pair<int, std::string>> answers;
+  if (const ResourceManager* resources = ResourceManager::Instance()) {
+    if (const auto level = resources->GetLevelResource(::Enums::GameMode::GameMode::Main, "", 0)) {
+      const auto list = level->content.find("answers");
+      if (list != level->content.end() && list->is_array()) {
+        for (const auto& answer : *list) {
+          if (!answer.is_object() || !answer.contains("text") || !answer["text"].is_string() ||
+              !answer.contains("rate") || !answer["rate"].is_number_integer()) {
+            continue;
+          }
+          const int rate = answer["rate"].get<int>();
+          if (rate > 0) answers.emplace_back(rate, answer["text"].get<std::string>());
+        }
+      }
+      std::stable_sort(answers.begin(), answers.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+  }
+  const LocalizationManager* texts = LocalizationManager::Instance();
+  for (TutorialStep& step : tutorialSteps) {
+    if (step.objects.Get() != nullptr || step.text.empty()) continue;
+    std::string caption = texts != nullptr ? texts->GetTranslatedText(step.text) : step.text;
+    const std::size_t star = caption.find('*');
+    if (star != std::string::npos && step.answerIndex >= 0 &&
+        static_cast<std::size_t>(step.answerIndex) < answers.size()) {
+      caption.replace(star, 1, answers[static_cast<std::size_t>(step.answerIndex)].second);
+    }
+    Engine::Node* node = GetNode()->AddChild("Caption_" + step.id);
+    Engine::UI::RectTransform::Of(node)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -220}, {960, 260});
+    auto* label = node->AddComponent<Engine::UI::Text>(std::move(caption));
+    label->SetFontSize(56);
+    label->SetRaycastTarget(false);
+    node->SetActive(false);
+    step.objects = node;
+  }
 }
 
 TutorialStep* TutorialManager::FindStep(const std::string& id) {

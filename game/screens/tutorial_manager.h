@@ -57,7 +57,9 @@ class TutorialManager final : public SingletonBehaviour<TutorialManager> {
   std::function<void()> onClickSkipTutorial;
 
   // Reads the step table: the steps take the table's order, ids and flags and keep the canvases
-  // and objects already bound to their ids. False (logged) when the table is missing or
+  // and objects already bound to their ids. A step that has no objects bound gets its caption: a
+  // label under the overlay (inactive until the step shows) with the step's translated text, "*"
+  // read as the answer at answerIndex of the first Main level. False (logged) when the table is missing or
   // unreadable; the steps are then left as they are.
   bool LoadSteps();
   // The first step with that id (exact text), or null.
@@ -86,6 +88,9 @@ class TutorialManager final : public SingletonBehaviour<TutorialManager> {
 
  protected:
   void Start() override;
+
+ private:
+  void AddCaptions();
 };
 
 }  // namespace Fenra

@@ -56,4 +56,18 @@ printf 'until Main 10000\nrun 500\nback\nrun 500\ntap-text Quit\nrun 100\nexpect
 out=$("$bin" --headless --data-dir "$dir/data" --script "$dir/quit.script" 2>&1) || fail "Quit did not end the run: $out"
 echo "$out" | grep -q "the game quit" || fail "the run did not say the game quit: $out"
 
+# The first Main level played through its tutorial and claimed: its record is Completed with the
+# grade B, four perfect picks and the tutorial's 125 points, the next level waits Closed, and the
+# wallet holds the claimed coins and the level's popularity.
+here=$(cd "$(dirname "$0")" && pwd)
+out=$("$bin" --headless --data-dir "$dir/main" --script "$here/main_tutorial_level.script" 2>&1) \
+  || fail "the tutorial level script failed: $out"
+progress=$(sqlite3 "$dir/main/prefs.sqlite" "select value from prefs where key = '_Main_'")
+echo "$progress" | grep -qF '{"levelID":"0","levelIndex":0,"levelMode":"","status":2,"completeStats":[{"statName":"Condition","count":1},{"statName":"Perfect","count":4},{"statName":"Point","count":125}],"rewards":[]}' \
+  || fail "the tutorial level was not stored Completed with its stats: $progress"
+echo "$progress" | grep -qF '{"levelID":"1","levelIndex":1,"levelMode":"","status":1,' || fail "the next level is not Closed: $progress"
+wallet=$(sqlite3 "$dir/main/prefs.sqlite" "select value from prefs where key = 'Wallet'")
+echo "$wallet" | grep -qF '{"type":0,"value":105,"cacheValue":0,' || fail "the claimed coins are not in the wallet: $wallet"
+echo "$wallet" | grep -qF '{"type":10,"value":125,"cacheValue":0,' || fail "the level's popularity is not in the wallet: $wallet"
+
 echo "headless run checks passed"

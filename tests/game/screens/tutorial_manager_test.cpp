@@ -3,6 +3,7 @@
 #include "engine/prefs_store.h"
 #include "engine/resource_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/ui/ui_element.h"
 #include "tests/game/ui/ui_fixture.h"
 #include "tests/support/capture_log.h"
@@ -126,6 +127,32 @@ TEST_F(TutorialOverlayTest, AStepShowsOnceMarksItselfAndRaisesItsCanvases) {
   EXPECT_FALSE(Showing(2));
   EXPECT_FALSE(tutorial_->tutorialActive);
   EXPECT_EQ(shows, 1);
+}
+
+// A step of the table that no screen bound gets its caption, so that it shows something and,
+// above all, can be hidden again (hiding needs the step's objects showing).
+TEST_F(TutorialOverlayTest, ATableStepWithoutBoundObjectsGetsItsCaptionAndCanBeHidden) {
+  Engine::ResourceStore assets(Engine::ResourceStore::DefaultRoot());
+  Engine::ResourceStore* previous = Engine::ResourceStore::SetCurrent(&assets);
+  const bool loaded = tutorial_->LoadSteps();
+  Engine::ResourceStore::SetCurrent(previous);
+  ASSERT_TRUE(loaded);
+  Fenra::TutorialStep* step = tutorial_->FindStep("level_step_1");
+  ASSERT_NE(step, nullptr);
+  Engine::Node* caption = step->objects.Get();
+  ASSERT_NE(caption, nullptr);
+  const auto* label = caption->GetComponent<Engine::UI::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetText(), step->text) << "no localisation installed: the English text";
+  EXPECT_FALSE(caption->ActiveSelf());
+
+  Engine::Task<void> shown = tutorial_->ShowTutorial("level_step_1", false);
+  EXPECT_TRUE(caption->ActiveSelf());
+  EXPECT_TRUE(tutorial_->tutorialActive);
+  Engine::Task<void> hidden = tutorial_->HideTutorial("level_step_1");
+  ASSERT_TRUE(RunUntilDone(hidden));
+  EXPECT_FALSE(caption->ActiveSelf());
+  EXPECT_FALSE(tutorial_->tutorialActive);
 }
 
 TEST_F(TutorialOverlayTest, HideLowersTheStepWaitsForTheBlackScreenAndReleasesAWaitingCaller) {
