@@ -51,11 +51,12 @@ class Application {
   void Shutdown();
 
   Engine::Host& GetHost() { return *host_; }
+  // The script commands of headless runs on this game (benchmarks drive it with them too).
+  void RegisterCommands(ScriptRunner& runner);
 
  private:
   int RunHeadless();
   void InstallPlatform(const std::string& dataDir);
-  void RegisterCommands(ScriptRunner& runner);
 
   Options options_;
   std::unique_ptr<Engine::Settings> settings_;
