@@ -43,7 +43,7 @@ inline constexpr std::string_view UnreadableSuffix = ".unreadable-";
 
 // 1 once the player has rated the game from the rating prompt.
 inline constexpr std::string_view HasRate = "HasRate";
-// The next Main level index at which the special-avatar offer showed last.
+// The next Main level index at which the hidden-avatar offer showed last.
 inline constexpr std::string_view SpecialAvatarCanvasShowLevel = "SpecialAvatarCanvasShowLevel";
 
 }  // namespace Fenra::PrefKeys

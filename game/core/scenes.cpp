@@ -38,7 +38,7 @@
 #include "game/screens/rate_us_canvas_prefab.h"
 #include "game/screens/remove_ads_canvas_prefab.h"
 #include "game/screens/shop_popup_prefab.h"
-#include "game/screens/special_avatar_canvas_prefab.h"
+#include "game/screens/avatar_offer_canvas_prefab.h"
 #include "game/screens/tutorial_manager.h"
 #include "game/screens/tutorial_manager_prefab.h"
 #include "game/screens/tutorial_step.h"

@@ -21,7 +21,7 @@
 #include "game/screens/hint_buy_canvas.h"
 #include "game/screens/item_module.h"
 #include "game/screens/remove_ads_canvas.h"
-#include "game/screens/special_avatar_canvas.h"
+#include "game/screens/avatar_offer_canvas.h"
 #include "game/screens/tutorial_manager.h"
 #include "game/ui/base/button.h"
 #include "game/ui/item_particle_animation_manager.h"

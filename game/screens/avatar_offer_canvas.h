@@ -12,7 +12,7 @@ class UIElement;
 
 namespace Fenra {
 
-// The special-avatar offer: a hidden avatar, taken in the remote order VipAvatarOrder, that a
+// The hidden-avatar offer: a hidden avatar, taken in the remote order VipAvatarOrder, that a
 // rewarded ad unlocks. Shown at most once per next Main level. One instance.
 class SpecialAvatarCanvas final : public SingletonBehaviour<SpecialAvatarCanvas> {
  public:

@@ -1,11 +1,11 @@
-#include "game/screens/special_avatar_canvas_prefab.h"
+#include "game/screens/avatar_offer_canvas_prefab.h"
 
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/screens/avatar_offer_canvas.h"
 #include "game/screens/popup_prefab.h"
-#include "game/screens/special_avatar_canvas.h"
 #include "game/ui/base/button.h"
 #include "game/ui/ui_element.h"
 

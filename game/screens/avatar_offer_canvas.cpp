@@ -1,4 +1,4 @@
-#include "game/screens/special_avatar_canvas.h"
+#include "game/screens/avatar_offer_canvas.h"
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
