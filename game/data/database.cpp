@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -107,6 +109,28 @@ std::vector<Row> LoadAuthoredTable(const std::string& path, std::string_view wha
   if (rows.empty()) Engine::Log::Error("The {} table {} has no rows", what, path);
   return rows;
 }
+
+// A table the player's data keeps: the saved rows when they can be read; else (an unreadable text
+// kept aside) the authored rows, which are worth saving when there are any. Without a preferences
+// store the authored rows are used unsaved.
+template <class Row>
+std::pair<std::vector<Row>, bool> SavedOrAuthoredTable(const char* operation, std::string_view key,
+                                                       const std::string& saved,
+                                                       const std::function<std::vector<Row>()>& authored) {
+  if (Engine::PrefsStore::Current() == nullptr) {
+    Engine::Log::Debug("{}: no preferences store is installed; the authored table is used unsaved", operation);
+    return {authored(), false};
+  }
+  if (saved != "-") {
+    if (auto rows = ParseTable<Row>(saved)) return {std::move(*rows), false};
+    KeepUnreadable(key, saved);
+  }
+  std::vector<Row> rows = authored();
+  // Nothing worth saving (logged): a later start tries the authored table again.
+  const bool save = !rows.empty();
+  return {std::move(rows), save};
+}
+
 
 }  // namespace
 
@@ -245,23 +269,11 @@ std::vector<Classes::AvatarData> Database::AuthoredAvatarTable() const {
 }
 
 void Database::InitializeRankData() {
-  if (Engine::PrefsStore::Current() == nullptr) {
-    Engine::Log::Debug("InitializeRankData: no preferences store is installed; the authored table is used unsaved");
-    rankDatas = AuthoredRankTable();
-    return;
-  }
-  const std::string saved = PrefsHelper::RankData();
-  if (saved != "-") {
-    if (auto rows = ParseTable<Classes::RankData>(saved)) {
-      rankDatas = std::move(*rows);
-      return;
-    }
-    KeepUnreadable(PrefKeys::RankData, saved);
-  }
-  rankDatas = AuthoredRankTable();
-  // Nothing worth saving (logged): a later start tries the authored table again.
-  if (rankDatas.empty()) return;
-  SaveRankData();
+  const std::string saved = Engine::PrefsStore::Current() != nullptr ? PrefsHelper::RankData() : "-";
+  auto [rows, save] = SavedOrAuthoredTable<Classes::RankData>("InitializeRankData", PrefKeys::RankData, saved,
+                                                                [this] { return AuthoredRankTable(); });
+  rankDatas = std::move(rows);
+  if (save) SaveRankData();
 }
 
 void Database::SaveRankData() {
@@ -270,22 +282,11 @@ void Database::SaveRankData() {
 }
 
 void Database::InitializeAvatarData() {
-  if (Engine::PrefsStore::Current() == nullptr) {
-    Engine::Log::Debug("InitializeAvatarData: no preferences store is installed; the authored table is used unsaved");
-    avatarDatas = AuthoredAvatarTable();
-    return;
-  }
-  const std::string saved = PrefsHelper::AvatarData();
-  if (saved != "-") {
-    if (auto rows = ParseTable<Classes::AvatarData>(saved)) {
-      avatarDatas = std::move(*rows);
-      return;
-    }
-    KeepUnreadable(PrefKeys::AvatarData, saved);
-  }
-  avatarDatas = AuthoredAvatarTable();
-  if (avatarDatas.empty()) return;
-  SaveAvatarData();
+  const std::string saved = Engine::PrefsStore::Current() != nullptr ? PrefsHelper::AvatarData() : "-";
+  auto [rows, save] = SavedOrAuthoredTable<Classes::AvatarData>("InitializeAvatarData", PrefKeys::AvatarData, saved,
+                                                                  [this] { return AuthoredAvatarTable(); });
+  avatarDatas = std::move(rows);
+  if (save) SaveAvatarData();
 }
 
 void Database::SaveAvatarData() { PrefsHelper::SetAvatarData(Classes::ToJsonText(avatarDatas)); }

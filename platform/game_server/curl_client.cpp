@@ -262,14 +262,20 @@ LeaderboardRecord ReadRecord(JsonValue object, std::string* problem) {
   return record;
 }
 
-std::vector<LeaderboardRecord> ReadRecords(JsonDocument::Range list, std::string* problem) {
-  std::vector<LeaderboardRecord> records;
-  records.reserve(list.size());
+// Every item of a list read with the item reader, up to the first unreadable one.
+template <class T>
+std::vector<T> ReadList(JsonDocument::Range list, T (*read)(JsonValue, std::string*), std::string* problem) {
+  std::vector<T> items;
+  items.reserve(list.size());
   for (const JsonValue item : list) {
-    records.push_back(ReadRecord(item, problem));
+    items.push_back(read(item, problem));
     if (!problem->empty()) break;
   }
-  return records;
+  return items;
+}
+
+std::vector<LeaderboardRecord> ReadRecords(JsonDocument::Range list, std::string* problem) {
+  return ReadList(list, &ReadRecord, problem);
 }
 
 StorageObject ReadStorageObject(JsonValue object, std::string* problem) {
@@ -421,24 +427,14 @@ Result<LeaderboardRecordList> ReadRecordList(const Answer& answer) {
 Result<std::vector<StorageObjectAck>> ReadAcks(const Answer& answer) {
   return ReadAnswer<std::vector<StorageObjectAck>>(answer, [](JsonValue root, std::string* problem) {
     Fields fields(root, problem);
-    std::vector<StorageObjectAck> acks;
-    for (const JsonValue item : fields.List("acks")) {
-      acks.push_back(ReadAck(item, problem));
-      if (!problem->empty()) break;
-    }
-    return acks;
+    return ReadList(fields.List("acks"), &ReadAck, problem);
   });
 }
 
 Result<std::vector<StorageObject>> ReadObjects(const Answer& answer) {
   return ReadAnswer<std::vector<StorageObject>>(answer, [](JsonValue root, std::string* problem) {
     Fields fields(root, problem);
-    std::vector<StorageObject> objects;
-    for (const JsonValue item : fields.List("objects")) {
-      objects.push_back(ReadStorageObject(item, problem));
-      if (!problem->empty()) break;
-    }
-    return objects;
+    return ReadList(fields.List("objects"), &ReadStorageObject, problem);
   });
 }
 
