@@ -10,6 +10,7 @@
 #include "game/screens/item_module.h"
 #include "game/screens/main_menu_canvas.h"
 #include "game/screens/main_menu_reward.h"
+#include "game/screens/popup_prefab.h"
 #include "game/ui/ui_element.h"
 
 #include <string>
@@ -24,14 +25,11 @@ constexpr Engine::Color kTitle{1, 1, 1, 1};
 constexpr Engine::Color kPlay{0.98f, 0.56f, 0.2f, 1};
 constexpr Engine::Color kCounter{0.1f, 0.12f, 0.24f, 1};
 
+// A label on a "Label" child covering the node.
 Engine::UI::Text* AddLabel(Engine::Node* node, std::string text, float fontSize, Engine::Color color) {
   Engine::Node* labelNode = node->AddChild("Label");
-  RectTransform::Of(labelNode)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  auto* label = labelNode->AddComponent<Engine::UI::Text>(std::move(text));
-  label->SetFontSize(fontSize);
-  label->SetColor(color);
-  label->SetRaycastTarget(false);
-  return label;
+  ScreenPrefab::Stretch(labelNode);
+  return ScreenPrefab::AddLabel(labelNode, std::move(text), fontSize, color);
 }
 
 // A wallet counter at the top of the menu, showing the saved count of its item.

@@ -71,14 +71,14 @@ class PrefsHelper {
   static void SetGameModeLevelDatas(Enums::GameMode::GameMode gameMode, const std::string& groupID,
                                     const std::string& data, const std::string& languageTag);
   // The key the two operations above use.
+  static std::string GameModeLevelDatasKey(Enums::GameMode::GameMode gameMode, const std::string& groupID,
+                                           const std::string& languageTag);
+
   // Keeps a saved text that could not be read under <baseKey>.unreadable-<local time> and
   // flushes, so that whatever replaces it later loses nothing. The same text already kept under
   // that name is not stored twice; another text there moves this one to "-1", "-2"... Gives the
   // key used (empty when no store is installed).
   static std::string KeepUnreadable(std::string_view baseKey, const std::string& text);
-
-  static std::string GameModeLevelDatasKey(Enums::GameMode::GameMode gameMode, const std::string& groupID,
-                                           const std::string& languageTag);
 
   // Default 0. The setter raises onSelectedAvatarChanged, then flushes.
   static int SelectedAvatar();

@@ -1,5 +1,4 @@
 #include "game/core/scenes.h"
-
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
@@ -24,6 +23,7 @@
 #include "game/data/database.h"
 #include "game/data/game_server_manager.h"
 #include "game/core/main_menu_prefab.h"
+#include "game/modes/complete_animation_prefab.h"
 #include "game/modes/main/main_mode_prefab.h"
 #include "game/modes/main/play_canvas.h"
 #include "game/modes/main/play_canvas_prefab.h"
@@ -48,6 +48,9 @@
 #include "game/ui/loading_text_dot_animation_controller.h"
 #include "game/ui/splash_canvas.h"
 #include "game/util/thread_dispatcher.h"
+
+#include <string>
+#include <vector>
 
 namespace Fenra::Scenes {
 
@@ -144,25 +147,43 @@ GameMode::PlayCanvas* BuildMainPlayScreen(Engine::Node* screen) {
   return play;
 }
 
-// The steps of the first level that ask for a word raise the word buttons above the tutorial's
-// dark overlay, so that the word can be picked while the step shows. Bound before the overlay
-// reads its step table, which keeps what is bound to each id.
+// The tutorial steps raise the part of the play screen they speak of above the dark overlay while
+// they show: the cards for the steps that explain them, the word buttons for the steps that ask
+// for a word, and the booster bar for the steps that introduce a booster, which close only when
+// that booster is pressed. Bound before the overlay reads its step table, which keeps what is
+// bound to each id.
 void BindMainTutorial(Engine::Host& host, TutorialManager* tutorial) {
-  Engine::Node* words = host.Find("GameModes/MainGameMode/PlayCanvas/Screen/WordButtons");
-  if (tutorial == nullptr || words == nullptr) {
-    Engine::Log::Error("BuildMainScene() --> the tutorial or the word buttons are missing; the tutorial raises nothing");
+  struct Binding {
+    const char* part;
+    std::vector<const char*> steps;
+  };
+  const Binding bindings[] = {
+      {"AnswerSamples", {"level_step_2", "level_step_4", "level_step_7"}},
+      {"WordButtons", {"level_step_3", "level_step_6", "level_step_8"}},
+      {"HintsGroup", {"hint_remove_step_1", "hint_double_step_1", "hint_extra_step_1", "hint_fifty_fifty_step_1"}},
+  };
+  if (tutorial == nullptr) {
+    Engine::Log::Error("BuildMainScene() --> there is no tutorial; nothing is raised for its steps");
     return;
   }
-  auto* canvas = words->AddComponent<Engine::UI::Canvas>();
-  canvas->SetSortingOrder(kTutorialRaisedOrder);
-  words->AddComponent<Engine::UI::GraphicRaycaster>();
-  for (const char* id : {"level_step_3", "level_step_6", "level_step_8"}) {
-    TutorialStep* step = tutorial->FindStep(id);
-    if (step == nullptr) {
-      step = &tutorial->tutorialSteps.emplace_back();
-      step->id = id;
+  for (const Binding& binding : bindings) {
+    Engine::Node* part = host.Find(std::string("GameModes/MainGameMode/PlayCanvas/Screen/") + binding.part);
+    if (part == nullptr) {
+      Engine::Log::Error("BuildMainScene() --> the play screen has no {}; its tutorial steps raise nothing",
+                         binding.part);
+      continue;
     }
-    step->canvas.push_back(canvas);
+    auto* canvas = part->AddComponent<Engine::UI::Canvas>();
+    canvas->SetSortingOrder(kTutorialRaisedOrder);
+    part->AddComponent<Engine::UI::GraphicRaycaster>();
+    for (const char* id : binding.steps) {
+      TutorialStep* step = tutorial->FindStep(id);
+      if (step == nullptr) {
+        step = &tutorial->tutorialSteps.emplace_back();
+        step->id = id;
+      }
+      step->canvas.push_back(canvas);
+    }
   }
 }
 
@@ -190,6 +211,8 @@ void BuildMainScene(Engine::Host& host) {
     return GameMode::Main::BuildMainSuccessCanvas(screen);
   };
   GameMode::Main::BuildMainMode(host.CreateNode("GameModes"), BuildMainPlayScreen, buildSuccess);
+  // The character's reaction to a finished level, over the level's screens.
+  GameMode::BuildCompleteAnimation(BuildCanvas(host, "CompleteAnimationCanvas", 80));
   BuildItemFlights(host);
   Engine::Node* popups = &host.SceneRoot();
   BuildHintBuyCanvas(popups);

@@ -6,10 +6,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/text_localizer.h"
 #include "game/ui/base/button.h"
 #include "game/ui/base/ui_state.h"
 #include "game/ui/ui_element.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace Fenra::ScreenPrefab {
@@ -21,10 +24,12 @@ Engine::UI::RectTransform* Stretch(Engine::Node* node) {
 }
 
 Engine::UI::Text* AddLabel(Engine::Node* node, std::string text, float fontSize, Engine::Color color) {
+  const bool words = std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
   auto* label = node->AddComponent<Engine::UI::Text>(std::move(text));
   label->SetFontSize(fontSize);
   label->SetColor(color);
   label->SetRaycastTarget(false);
+  if (words) node->AddComponent<TextLocalizer>();
   return label;
 }
 

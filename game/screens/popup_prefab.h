@@ -44,7 +44,8 @@ struct PopupShell {
 
 // Sets the node's rectangle to cover its parent.
 Engine::UI::RectTransform* Stretch(Engine::Node* node);
-// A label that takes no hits.
+// A label that takes no hits. A text with letters in it is kept in the selected language (the
+// English text is its translation key); labels the code fills later start empty or with digits.
 Engine::UI::Text* AddLabel(Engine::Node* node, std::string text, float fontSize, Engine::Color color);
 // A text child of the panel at a position from the panel's top centre.
 Engine::UI::Text* AddPanelText(Engine::Node* panel, const char* name, std::string text, float fontSize,

@@ -200,7 +200,9 @@ void TutorialManager::OnClickSkipTutorial() {
   for (std::size_t i = 0; i < marked; ++i) tutorialSteps[i].SetShow();
   HideActiveTutorial();
   ShowHideSkipButton(false);
-  if (onClickSkipTutorial) onClickSkipTutorial();
+  // A copy runs, so that the action may replace or clear itself.
+  const std::function<void()> action = onClickSkipTutorial;
+  if (action) action();
 }
 
 }  // namespace Fenra

@@ -51,6 +51,10 @@ printf 'until Main 10000\nrun 500\nback\nrun 500\ndump %s\ntap-text Cancel\nrun 
 out=$("$bin" --headless --data-dir "$dir/data" --script "$dir/prompt.script" 2>&1) || fail "the quit prompt script failed: $out"
 grep -A1 '"path": "QuitGameCanvas/Popup"' "$dir/prompt.json" | grep -q '"active": true' || fail "back did not open the quit prompt"
 grep -A1 '"path": "QuitGameCanvas/Popup"' "$dir/closed.json" | grep -q '"active": false' || fail "Cancel did not close the quit prompt"
+# The prompt speaks the player's language: a Turkish first run shows its buttons in Turkish.
+printf 'until Main 10000\nrun 500\nback\nrun 500\ntap-text İptal\nrun 500\nexpect-state Main\n' > "$dir/prompt_tr.script"
+out=$("$bin" --headless --language 37 --data-dir "$dir/data_tr" --script "$dir/prompt_tr.script" 2>&1) \
+  || fail "the quit prompt did not show its Turkish cancel button: $out"
 # Quit ends the game, and with it the script: the line after it, which would fail, never runs.
 printf 'until Main 10000\nrun 500\nback\nrun 500\ntap-text Quit\nrun 100\nexpect-state Initial\n' > "$dir/quit.script"
 out=$("$bin" --headless --data-dir "$dir/data" --script "$dir/quit.script" 2>&1) || fail "Quit did not end the run: $out"

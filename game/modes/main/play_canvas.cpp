@@ -115,6 +115,15 @@ Engine::Task<void> HideTutorial(std::string id) {
   co_await hidden;
 }
 
+// The tutorial's skip button ends the level it was offered on; once that level is over or left it
+// must not end a later one, so it goes away with its action.
+void WithdrawTutorialSkip() {
+  TutorialManager* tutorial = TutorialManager::Instance();
+  if (tutorial == nullptr || !tutorial->onClickSkipTutorial) return;
+  tutorial->onClickSkipTutorial = nullptr;
+  if (Engine::Node* button = tutorial->skipButton.Get()) button->SetActive(false);
+}
+
 bool IsActiveCard(const AnswerSample* card) {
   return card != nullptr && card->GetNode()->ActiveInHierarchy();
 }
@@ -491,6 +500,7 @@ Engine::Task<void> PlayCanvas::PlaySuccessAnimation() {
     if (HintButton* button = entry.Get()) button->GetNode()->SetActive(false);
   }
   hasComplete = true;
+  WithdrawTutorialSkip();
   MyAdManager::HideBanner();
   for (const Engine::WeakRef<AnswerSample>& entry : answerSamples) {
     if (AnswerSample* card = entry.Get()) card->DeSelect();
@@ -563,6 +573,7 @@ void PlayCanvas::Fail() { Fenra::GameMode::PlayCanvas::Fail(); }
 void PlayCanvas::SkipTutorial() { StartTask(PlaySuccessAnimation()); }
 
 void PlayCanvas::OnClickBack() {
+  WithdrawTutorialSkip();
   MyAdManager::HideBanner();
   Fenra::GameMode::PlayCanvas::OnClickBack();
 }

@@ -23,6 +23,7 @@
 #include "game/modes/main/word_button.h"
 #include "game/modes/main/word_button_prefab.h"
 #include "game/screens/item_module.h"
+#include "game/ui/base/button.h"
 #include "game/ui/animation/scale_animation.h"
 #include "game/ui/ui_element.h"
 
@@ -125,6 +126,15 @@ PlayCanvas* BuildMainPlayCanvas(Node* parent) {
   if (auto* image = icon->GetComponent<Engine::UI::Image>()) image->SetRaycastTarget(false);
   canvas->doublePointIcon = Kit::MakeFadingElement(icon);
   icon->SetActive(false);
+
+  // Leaves the level without a result.
+  Node* back = Kit::AddImage(parent, "BackButton", {450, 880}, {140, 110}, {0.3f, 0.34f, 0.52f, 1},
+                             "sprites/ui/button_rounded.png");
+  Kit::AddLabel(back, "Label", "<", 64, white);
+  const Engine::WeakRef<PlayCanvas> self(canvas);
+  back->AddComponent<Fenra::UI::Base::Button>()->AddClickListener([self] {
+    if (PlayCanvas* screen = self.Get()) screen->OnClickBack();
+  });
 
   Node* counterSlot = AddSlot(parent, "DoublePointModuleSlot", {0, 800}, {360, 80});
   DoublePointModule* counter = BuildDoublePointModule(counterSlot);

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/screens/popup_prefab.h"
 #include "game/ui/animation/canvas_group_fade_animation.h"
 #include "game/ui/animation/scale_animation.h"
 #include "game/ui/ui_element.h"
@@ -41,11 +42,7 @@ Engine::UI::Text* AddLabel(Engine::Node* parent, std::string name, std::string t
                            Engine::Color color) {
   Engine::Node* node = parent->AddChild(std::move(name));
   Stretch(node);
-  auto* label = node->AddComponent<Engine::UI::Text>(std::move(text));
-  label->SetFontSize(fontSize);
-  label->SetColor(color);
-  label->SetRaycastTarget(false);
-  return label;
+  return Fenra::ScreenPrefab::AddLabel(node, std::move(text), fontSize, color);
 }
 
 Fenra::UI::UIElement* MakeFadingElement(Engine::Node* node, float seconds, float fromScale) {

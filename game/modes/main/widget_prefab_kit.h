@@ -30,7 +30,8 @@ Engine::UI::RectTransform* Centered(Engine::Node* node, Engine::Vector2 offset, 
 // A child named `name` with an image of the colour (and sprite, may be empty).
 Engine::Node* AddImage(Engine::Node* parent, std::string name, Engine::Vector2 offset, Engine::Vector2 size,
                        Engine::Color color, std::string sprite = {});
-// A label on a child covering the parent; never a raycast target.
+// A label on a child covering the parent; never a raycast target. Kept in the selected language
+// as ScreenPrefab::AddLabel keeps it.
 Engine::UI::Text* AddLabel(Engine::Node* parent, std::string name, std::string text, float fontSize,
                            Engine::Color color);
 // A node whose UIElement shows with a fade in and a pop from `fromScale`, and hides with a fade out;

@@ -1,0 +1,239 @@
+// The Main mode played by scripts on the real game: the first level through its tutorial, then a
+// second level whose picks come from its content file, and leaving a level with the back button.
+#include "app/application.h"
+#include "app/script_runner.h"
+#include "engine/host.h"
+#include "engine/node.h"
+#include "engine/ui/text.h"
+#include "game/core/prefs_helper.h"
+#include "game/data/item_extensions.h"
+#include "game/modes/main/play_canvas.h"
+#include "game/modes/main/word_button.h"
+#include "tests/support/temp_directory.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace Items = Fenra::Extensions::Database::ExtensionMethods;
+
+constexpr const char* kPlayScreen = "GameModes/MainGameMode/PlayCanvas/Screen";
+constexpr const char* kClaimButton = "GameModes/MainGameMode/SuccessCanvas/Screen/ClaimButton";
+
+std::filesystem::path SourceDir() {
+  const char* assets = std::getenv("TALLYQUEST_ASSETS_DIR");
+  return assets != nullptr ? std::filesystem::path(assets).parent_path() : std::filesystem::current_path();
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The answers of a Main content file: the cards best first, and the decoys in file order.
+struct Level {
+  std::string question;
+  std::vector<std::string> cards;
+  std::vector<std::string> decoys;
+};
+
+Level ReadLevel(const std::filesystem::path& file) {
+  const nlohmann::json content = nlohmann::json::parse(ReadText(file), nullptr, false);
+  Level level;
+  if (!content.is_object()) return level;
+  level.question = content.value("question", "");
+  std::vector<std::pair<int, std::string>> rated;
+  for (const auto& answer : content.value("answers", nlohmann::json::array())) {
+    const int rate = answer.value("rate", 0);
+    const std::string text = answer.value("text", "");
+    if (rate > 0) rated.emplace_back(rate, text);
+    if (rate == 0) level.decoys.push_back(text);
+  }
+  std::stable_sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [rate, text] : rated) level.cards.push_back(text);
+  return level;
+}
+
+class MainLevelsTest : public ::testing::Test {
+ protected:
+  MainLevelsTest() : dir_("main-levels") {
+    App::Options options;
+    options.headless = true;
+    options.offline = true;
+    options.dataDir = dir_.Path();
+    options.seed = 3;
+    options.now = Engine::DateTime::Make(2026, 3, 2, 9, 0, 0);
+    app_ = std::make_unique<App::Application>(options);
+  }
+
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(app_->Start(error)) << error;
+  }
+
+  void RunScript(const std::string& script) {
+    App::ScriptRunner runner;
+    app_->RegisterCommands(runner);
+    std::istringstream in(script);
+    const App::ScriptRunner::Result result = runner.Run(in);
+    ASSERT_TRUE(result.ok) << result.message;
+  }
+
+  void PlayTutorialLevel() { RunScript(ReadText(SourceDir() / "tests/app/main_tutorial_level.script")); }
+
+  Fenra::GameMode::Main::PlayCanvas* PlayScreen() const {
+    Engine::Node* node = app_->GetHost().Find(kPlayScreen);
+    return node != nullptr ? node->GetComponent<Fenra::GameMode::Main::PlayCanvas>() : nullptr;
+  }
+
+  // The saved Main progress list.
+  nlohmann::json MainRecords() const {
+    return nlohmann::json::parse(Fenra::PrefsHelper::GetGameModeLevelDatas(Enums::GameMode::GameMode::Main, "", ""), nullptr, false);
+  }
+
+  std::vector<nlohmann::json> AnalyticsEvents() const {
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(ReadText(dir_.Path() / "analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line, nullptr, false));
+    return events;
+  }
+
+  TestSupport::TempDirectory dir_;
+  std::unique_ptr<App::Application> app_;
+};
+
+nlohmann::json Stats(int condition, int perfect, int point) {
+  return nlohmann::json::array({{{"statName", "Condition"}, {"count", condition}},
+                                {{"statName", "Perfect"}, {"count", perfect}},
+                                {{"statName", "Point"}, {"count", point}}});
+}
+
+// Plays a level from the Main button to the claim: the top card, a decoy, then the next cards until
+// the moves run out. The first wrong pick brings a tutorial step that a tap on the overlay closes.
+std::string LevelWithAWrongPick(const Level& level) {
+  if (level.cards.size() < 2 || level.decoys.empty()) {
+    ADD_FAILURE() << "the level needs two cards and a decoy";
+    return {};
+  }
+  std::string script = "run 2000\ntap-text Play\nrun 4000\n";
+  script += "tap-text " + level.cards[0] + "\nrun 8000\n";
+  script += "tap-text " + level.decoys[0] + "\nrun 3000\ntap TutorialManager/BlackScreen\nrun 6000\n";
+  for (std::size_t i = 1; i + 1 < level.cards.size(); ++i) script += "tap-text " + level.cards[i] + "\nrun 8000\n";
+  script += "run 6000\ntap " + std::string(kClaimButton) + "\nrun 6000\nexpect-state Main\n";
+  return script;
+}
+
+TEST_F(MainLevelsTest, TwoLevelsAreRecordedWithTheirStatsPerfectTotalPendingAmountsAndEvents) {
+  PlayTutorialLevel();
+  if (HasFatalFailure()) return;
+  const Engine::Node* skip = app_->GetHost().Find("TutorialManager/SkipButton");
+  ASSERT_NE(skip, nullptr);
+  EXPECT_FALSE(skip->ActiveSelf()) << "the tutorial's skip button outlived the tutorial level";
+
+  const Level level = ReadLevel(SourceDir() / "assets/levels/main/en/level_001.json");
+  ASSERT_EQ(level.cards.size(), 5u) << "the expected stats below are those of a five-card level";
+  const std::string script = LevelWithAWrongPick(level);
+  RunScript(script);
+  if (HasFatalFailure()) return;
+
+  const nlohmann::json records = MainRecords();
+  ASSERT_TRUE(records.is_array() && records.size() >= 3) << records;
+  EXPECT_EQ(records[0]["status"], 2);
+  EXPECT_EQ(records[0]["completeStats"], Stats(1, 4, 125)) << "the tutorial level's fixed grade and points";
+  // Four perfect picks and one wrong: 4 x 100 - 10 = 390 grades B (1) on the five-card row; the
+  // points start at 10.
+  EXPECT_EQ(records[1]["status"], 2);
+  EXPECT_EQ(records[1]["completeStats"], Stats(1, 4, 400));
+  EXPECT_EQ(records[2]["status"], 1) << "the next level waits Closed";
+
+  EXPECT_EQ(Fenra::PrefsHelper::PerfectCount(), 8);
+  // Offline there is no race to take the perfect answers: they stay pending. Coins and popularity
+  // were flown to their counters on the main menu.
+  EXPECT_EQ(Items::CacheCount(ItemType::PerfectAnswer), 8);
+  EXPECT_EQ(Items::CacheCount(ItemType::Coin), 0);
+  EXPECT_EQ(Items::CacheCount(ItemType::PopularityPoint), 0);
+  EXPECT_EQ(Items::Count(ItemType::Coin), 110) << "100 to start and the free 5 of each level";
+  EXPECT_EQ(Items::Count(ItemType::PopularityPoint), 525);
+
+  std::vector<std::pair<std::string, std::string>> events;
+  for (const nlohmann::json& event : AnalyticsEvents()) {
+    ASSERT_TRUE(event.is_object());
+    events.emplace_back(event.value("name", ""), event["parameters"].value("level", ""));
+  }
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"c_start_level_p", "0000"},         {"c_start_level_0000", ""},          {"c_level_perfectanswer_p", "0000"},
+      {"c_level_perfectanswer_p", "0000"}, {"c_level_perfectanswer_p", "0000"}, {"c_level_perfectanswer_p", "0000"},
+      {"c_finish_level_B", "0001"},        {"c_start_level_p", "0001"},         {"c_start_level_0001", ""},
+      {"c_level_perfectanswer_p", "0001"}, {"c_booster_wronganswer_p", "0001"}, {"c_level_perfectanswer_p", "0001"},
+      {"c_level_perfectanswer_p", "0001"}, {"c_level_perfectanswer_p", "0001"}, {"c_finish_level_B", "0002"},
+  };
+  EXPECT_EQ(events, expected);
+}
+
+TEST_F(MainLevelsTest, BackDuringALevelLeavesItClosedAndTheSameLevelIsServedAgain) {
+  PlayTutorialLevel();
+  if (HasFatalFailure()) return;
+  const Level level = ReadLevel(SourceDir() / "assets/levels/main/en/level_001.json");
+  ASSERT_FALSE(level.cards.empty());
+  RunScript("run 2000\ntap-text Play\nrun 4000\ntap-text " + level.cards[0] + "\nrun 8000\ntap " + kPlayScreen +
+            "/BackButton\nrun 3000\nexpect-state Main\n");
+  if (HasFatalFailure()) return;
+  nlohmann::json records = MainRecords();
+  ASSERT_TRUE(records.is_array() && records.size() >= 2) << records;
+  EXPECT_EQ(records[1]["status"], 1);
+  EXPECT_EQ(records[1]["completeStats"], nlohmann::json::array());
+  EXPECT_EQ(Fenra::PrefsHelper::PerfectCount(), 4) << "the left level added no perfect answers";
+
+  RunScript("tap-text Play\nrun 4000\nexpect-state GameMode\n");
+  if (HasFatalFailure()) return;
+  Fenra::GameMode::Main::PlayCanvas* play = PlayScreen();
+  ASSERT_NE(play, nullptr);
+  ASSERT_NE(play->levelData, nullptr);
+  EXPECT_EQ(play->levelData->levelIndex, 1);
+  ASSERT_NE(play->questionText.Get(), nullptr);
+  EXPECT_EQ(play->questionText->GetText(), level.question);
+  EXPECT_TRUE(play->userAnswers.empty()) << "the served level starts over";
+  EXPECT_EQ(play->Point(), 10);
+}
+
+TEST_F(MainLevelsTest, TheFirstBoosterLevelIntroducesRemoveAndThePressClosesTheStep) {
+  PlayTutorialLevel();
+  if (HasFatalFailure()) return;
+  RunScript(LevelWithAWrongPick(ReadLevel(SourceDir() / "assets/levels/main/en/level_001.json")));
+  if (HasFatalFailure()) return;
+  const Level level = ReadLevel(SourceDir() / "assets/levels/main/en/level_002.json");
+  const int removes = Items::Count(ItemType::Hint_Remove);
+  // The step waits for the booster it introduces; the bar sits above the overlay while it shows.
+  RunScript("run 2000\ntap-text Play\nrun 5000\ntap " + std::string(kPlayScreen) +
+            "/HintsGroup/Hint0/Hint_RemoveButton\nrun 3000\n");
+  if (HasFatalFailure()) return;
+  const Engine::Node* caption = app_->GetHost().Find("TutorialManager/Caption_hint_remove_step_1");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_FALSE(caption->ActiveSelf()) << "the booster press did not close its step";
+  EXPECT_EQ(Items::Count(ItemType::Hint_Remove), removes - 1);
+  Fenra::GameMode::Main::PlayCanvas* play = PlayScreen();
+  ASSERT_NE(play, nullptr);
+  int removed = 0;
+  for (const auto& entry : play->wordButtons) {
+    const Fenra::GameMode::Main::WordButton* button = entry.Get();
+    if (button == nullptr || button->wordButtonState != Fenra::GameMode::Main::WordButtonState::Remove) continue;
+    ++removed;
+    EXPECT_NE(std::find(level.decoys.begin(), level.decoys.end(), button->word), level.decoys.end())
+        << button->word << " is not a decoy";
+  }
+  EXPECT_EQ(removed, 1);
+}
+
+}  // namespace
