@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/window_session.h"
+
 #include "engine/data_directory.h"
 #include "engine/date_time.h"
 #include "engine/host.h"
@@ -19,11 +21,13 @@
 #include "platform/headless_audio.h"
 #include "platform/json_remote_config.h"
 #include "platform/jsonl_analytics.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/simulated_ad_network.h"
 #include "platform/simulated_consent.h"
 #include "platform/system_device.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -92,6 +96,11 @@ Application::~Application() {
 }
 
 bool Application::Start(std::string& error) {
+  std::string noDisplay;
+  if (!options_.headless && window_ == nullptr && !WindowSession::DisplayAvailable(noDisplay)) {
+    error = "Cannot open the game's window (" + noDisplay + "); run with --headless to play without one.";
+    return false;
+  }
   const auto dataDir = Engine::ResolveDataDirectory(options_.dataDir);
   if (!Engine::EnsureDirectory(dataDir)) {
     error = "cannot create the data directory " + dataDir.string();
@@ -105,6 +114,15 @@ bool Application::Start(std::string& error) {
   settings_ = std::make_unique<Engine::Settings>(
       Engine::Settings::Load(resources_->Root() / "settings.json", overrideFile));
   Engine::Settings::SetCurrent(settings_.get());
+  if (!options_.headless && window_ == nullptr) {
+    auto window = std::make_unique<WindowSession>();
+    std::string why;
+    if (!window->Open(options_.software, why)) {
+      error = "Cannot open the game's window (" + why + "); run with --headless to play without one.";
+      return false;
+    }
+    window_ = std::move(window);
+  }
 
   random_ = std::make_unique<Engine::RandomSource>(options_.seed ? *options_.seed : std::random_device{}());
   Engine::RandomSource::SetCurrent(random_.get());
@@ -130,6 +148,7 @@ bool Application::Start(std::string& error) {
   }
   host_ = std::make_unique<Engine::Host>(std::move(frameClock));
   host_->SetTargetFrameRate(60);
+  if (window_ != nullptr) window_->Attach(*host_);
   scenes_ = std::make_unique<Engine::SceneLoader>(*host_);
   Engine::SceneLoader::SetCurrent(scenes_.get());
   Fenra::Scenes::RegisterScenes(*scenes_);
@@ -152,7 +171,10 @@ void Application::InstallPlatform(const std::string& dataDir) {
   Platform::Analytics::SetCurrent(analytics_.get());
   notifications_ = std::make_unique<Platform::FileNotifications>(dataDir);
   Platform::LocalNotifications::SetCurrent(notifications_.get());
-  audio_ = std::make_unique<Platform::HeadlessAudio>();
+  // The window plays its sounds; a run without a window, or a machine without a sound device, keeps
+  // them silent.
+  if (window_ != nullptr) audio_ = Platform::SdlAudio::Open();
+  if (audio_ == nullptr) audio_ = std::make_unique<Platform::HeadlessAudio>();
   Platform::Audio::SetCurrent(audio_.get());
   consent_ = std::make_unique<Platform::SimulatedConsent>();
   Platform::ConsentService::SetCurrent(consent_.get());
@@ -199,11 +221,20 @@ void Application::RegisterCommands(ScriptRunner& runner) {
     host_->Step(1.0 / 60.0);
     return {};
   });
+  runner.Register("screenshot", [this](const std::vector<std::string>& args) -> std::string {
+    if (args.empty()) return "expected the file to write the PNG to";
+    if (window_ == nullptr) return "there is no window to take a screenshot of (the run is headless)";
+    std::string file = args[0];
+    for (std::size_t i = 1; i < args.size(); ++i) file += " " + args[i];
+    std::string why;
+    if (!window_->SaveScreenshot(file, why)) return "cannot write \"" + file + "\": " + why;
+    return {};
+  });
   // tap, tap-text, back and dump work on the scene the way a player's input would.
   RegisterUiCommands(runner, *host_);
 }
 
-int Application::RunHeadless() {
+int Application::RunScripted() {
   if (options_.script) {
     std::ifstream in(*options_.script);
     if (!in) {
@@ -239,24 +270,31 @@ int Application::RunHeadless() {
 }
 
 int Application::Run() {
-  if (!options_.headless) {
-    Engine::Log::Error("This build has no window yet; run the game with --headless.");
-    return 2;
-  }
   std::string error;
   if (!Start(error)) {
-    Engine::Log::Error("start-up failed: {}", error);
+    if (!options_.headless && window_ == nullptr) {
+      // One line for the player, without the log's decorations.
+      std::fprintf(stderr, "%s\n", error.c_str());
+    } else {
+      Engine::Log::Error("start-up failed: {}", error);
+    }
     return 2;
   }
-  const int code = RunHeadless();
+  const int code = options_.headless || options_.script ? RunScripted() : RunWindow();
   Shutdown();
   return code;
+}
+
+int Application::RunWindow() {
+  window_->Play(*host_, options_.frames);
+  return 0;
 }
 
 void Application::Shutdown() {
   if (!started_) return;
   started_ = false;
   host_->NotifyQuit();
+  if (window_ != nullptr) window_->Detach();
   // The scene goes first (its destroy hooks may still write), then the last flush.
   Engine::SceneLoader::SetCurrent(nullptr);
   scenes_.reset();

@@ -34,6 +34,8 @@ class Client;
 
 namespace App {
 
+class WindowSession;
+
 // The composition root: builds the services, creates the scene and runs the frame loop.
 class Application {
  public:
@@ -51,11 +53,16 @@ class Application {
   void Shutdown();
 
   Engine::Host& GetHost() { return *host_; }
+  // The window of a run that has one (Start opened it), else null.
+  WindowSession* Window() const { return window_.get(); }
   // The script commands of headless runs on this game (benchmarks drive it with them too).
   void RegisterCommands(ScriptRunner& runner);
 
  private:
-  int RunHeadless();
+  // The script, or the frames asked for, or the start-up to the main menu; headless or in the window.
+  int RunScripted();
+  // The player's loop in the window.
+  int RunWindow();
   void InstallPlatform(const std::string& dataDir);
 
   Options options_;
@@ -73,6 +80,7 @@ class Application {
   std::unique_ptr<Platform::AdNetwork> adNetwork_;
   std::unique_ptr<Platform::CredentialStore> credentials_;
   std::unique_ptr<Platform::GameServer::Client> gameServer_;
+  std::unique_ptr<WindowSession> window_;
   std::unique_ptr<Engine::Host> host_;
   std::unique_ptr<Engine::SceneLoader> scenes_;
   bool started_ = false;

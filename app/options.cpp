@@ -22,6 +22,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   std::uint64_t seed = 0;
   int language = 0;
   cli.add_flag("--headless", options.headless, "Run without a window, on a manual clock, as fast as possible");
+  cli.add_flag("--software", options.software, "Draw the window with the software renderer");
   auto* scriptOpt = cli.add_option("--script", script, "Drive the game with the commands in FILE");
   auto* dataOpt = cli.add_option("--data-dir", dataDir, "Keep the player's data in DIR");
   auto* settingsOpt = cli.add_option("--settings", settings, "Read settings overrides from FILE");
@@ -29,7 +30,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");
   auto* langOpt = cli.add_option("--language", language, "Device language number");
   auto* nowOpt = cli.add_option("--now", now, "Local clock start, YYYY-MM-DDTHH:MM:SS");
-  cli.add_option("--frames", options.frames, "Headless without a script: frames to run before quitting (default: until the main menu)")
+  cli.add_option("--frames", options.frames, "Without a script: frames to run before quitting (default: headless until the main menu, in the window until it is closed)")
       ->check(CLI::NonNegativeNumber);
   try {
     cli.parse(argc, argv);

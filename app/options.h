@@ -20,8 +20,11 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::optional<int> language;
   std::optional<Engine::DateTime> now;
-  // Headless without a script: how many frames to run before quitting; 0 runs until the main menu.
+  // Without a script: how many frames to run before quitting; 0 runs headless until the main menu,
+  // and in the window until the player closes it.
   int frames = 0;
+  // In the window: draw with the software renderer even where an accelerated one exists.
+  bool software = false;
 };
 
 // Parses the arguments. On a bad command line, returns none with the message (or the help text)

@@ -55,6 +55,7 @@ void Host::Step(double realDelta) {
   for (Component* c : updating_) c->RunUpdate();
 
   ApplyDeferred();
+  onFrameEnd_.Raise();
 }
 
 void Host::Advance(double realSeconds, double frameSeconds) {

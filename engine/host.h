@@ -29,7 +29,8 @@ class EventSystem;
 //   2. resume the tasks that are due;
 //   3. frame stages registered by other parts of the engine (tweens);
 //   4. Start (first time) and Update of every active component, in tree order;
-//   5. apply deferred destruction.
+//   5. apply deferred destruction;
+//   6. raise the frame-end event (a window draws the frame there).
 // Real time always advances by the frame's real delta; scaled time by that delta times the time
 // scale (0 while the window has no focus). At most one host exists at a time: Current().
 class Host {
@@ -98,6 +99,8 @@ class Host {
 
   // Raised at the start of every frame, before the queue is drained.
   Event<>& OnFrameStart() { return onFrameStart_; }
+  // Raised at the end of every frame, once its deferred destruction is done (a window draws here).
+  Event<>& OnFrameEnd() { return onFrameEnd_; }
 
  private:
   void ApplyDeferred();
@@ -113,6 +116,7 @@ class Host {
   std::vector<Component*> updating_;
   Event<double, double> stages_;
   Event<> onFrameStart_;
+  Event<> onFrameEnd_;
   std::unique_ptr<Tweening::TweenEngine> tweens_;
   std::unique_ptr<UI::EventSystem> events_;
 

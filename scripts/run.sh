@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the game and runs it. Extra arguments go to the game,
+# Sets up the machine, builds the game and runs it in its window. Extra arguments go to the game,
 # for example: scripts/run.sh --headless --script my.script
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,5 +8,4 @@ bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYQUEST_TESTS=OFF
 cmake --build build/release -j "$(nproc)" --target tallyquest
 
-if [ $# -eq 0 ]; then set -- --headless; fi
 exec build/release/app/tallyquest "$@"

@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -205,12 +206,8 @@ EventSystem::MissReport EventSystem::Check(const HitCandidate& candidate, Vector
 }
 
 int EventSystem::SortingOrderOf(const HitCandidate& candidate) const {
-  // The nearest canvas that sorts by itself: one that overrides the sorting, else the top-level one.
-  for (std::uint32_t i = candidate.canvasesBegin; i < candidate.canvasesEnd; ++i) {
-    const Canvas* canvas = canvases_[i];
-    if (canvas->OverrideSorting() || i + 1 == candidate.canvasesEnd) return canvas->SortingOrder();
-  }
-  return 0;
+  // Hits follow the drawing order, so the draw list and hit testing share the rule.
+  return DrawingSortingOrder(canvases_.data() + candidate.canvasesBegin, candidate.canvasesEnd - candidate.canvasesBegin);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 point) const {

@@ -35,7 +35,8 @@ struct RaycastResult {
 // GraphicRaycaster at or above it is active and enabled; no CanvasGroup on the way up blocks
 // raycasts; the point lies inside its (possibly rotated) rectangle and inside the clip rectangle of
 // every RectMask2D above it. Hits are ordered topmost first: the drawing order, which is by the
-// sorting order of the top-level canvases, then scene order (later children on top).
+// sorting order of the top-level canvases, then scene order (later children on top); the draw list
+// shares the rule (DrawingSortingOrder in draw_list.h).
 //
 // Pointer events are dispatched at once, on the main thread, from the Pointer* calls: down and
 // up to the handlers of the node under the pointer; click on release over the same click handler

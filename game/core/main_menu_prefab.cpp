@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/data/enums.h"
 #include "game/screens/game_mode_button.h"
 #include "game/screens/item_module.h"
 #include "game/screens/main_menu_canvas.h"
@@ -20,7 +21,7 @@ namespace {
 
 using Engine::UI::RectTransform;
 
-constexpr Engine::Color kBackground{0.16f, 0.2f, 0.36f, 1};
+constexpr Engine::Color kBackground{1, 1, 1, 1};
 constexpr Engine::Color kTitle{1, 1, 1, 1};
 constexpr Engine::Color kPlay{0.98f, 0.56f, 0.2f, 1};
 constexpr Engine::Color kCounter{0.1f, 0.12f, 0.24f, 1};
@@ -36,10 +37,14 @@ Engine::UI::Text* AddLabel(Engine::Node* node, std::string text, float fontSize,
 void AddCounter(Engine::Node* menu, const char* name, ItemType type, float x) {
   Engine::Node* node = menu->AddChild(name);
   RectTransform::Of(node)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {x, -60}, {360, 110});
-  node->AddComponent<Engine::UI::Image>()->SetColor(kCounter);
+  auto* plate = node->AddComponent<Engine::UI::Image>();
+  plate->SetColor(kCounter);
+  plate->SetSprite(ScreenPrefab::kRoundedSprite);
   Engine::Node* icon = node->AddChild("Icon");
   RectTransform::Of(icon)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {80, 80});
-  icon->AddComponent<Engine::UI::Image>()->SetRaycastTarget(false);
+  auto* iconImage = icon->AddComponent<Engine::UI::Image>();
+  iconImage->SetRaycastTarget(false);
+  iconImage->SetSprite("Items/" + std::string(ToString(type)) + "_Small");
   auto* counter = node->AddComponent<ItemModule>();
   counter->type = type;
   counter->icon = RectTransform::Of(icon);
@@ -60,7 +65,9 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   Engine::Node* canvas = root->AddChild("MenuCanvas");
   RectTransform::Of(canvas)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   canvas->AddComponent<Engine::UI::GraphicRaycaster>();
-  canvas->AddComponent<Engine::UI::Image>()->SetColor(kBackground);
+  auto* background = canvas->AddComponent<Engine::UI::Image>();
+  background->SetColor(kBackground);
+  background->SetSprite("sprites/backgrounds/main_menu.png");
   menu->SetParentCanvas(canvas);
 
   Engine::Node* title = canvas->AddChild("Title");
@@ -75,7 +82,9 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
 
   Engine::Node* play = canvas->AddChild("MainModeButton");
   RectTransform::Of(play)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {600, 200});
-  play->AddComponent<Engine::UI::Image>()->SetColor(kPlay);
+  auto* face = play->AddComponent<Engine::UI::Image>();
+  face->SetColor(kPlay);
+  face->SetSprite(ScreenPrefab::kRoundedSprite);
   auto* button = play->AddComponent<GameModeButton>();
   button->gameMode = ::Enums::GameMode::GameMode::Main;
   UI::Base::Button::ButtonState look;

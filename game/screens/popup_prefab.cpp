@@ -44,7 +44,9 @@ UI::Base::Button* AddPanelButton(Engine::Node* panel, const char* name, std::str
                                  Engine::Vector2 fromBottom, Engine::Vector2 size) {
   Engine::Node* node = panel->AddChild(name);
   Engine::UI::RectTransform::Of(node)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, fromBottom, size);
-  node->AddComponent<Engine::UI::Image>()->SetColor(color);
+  auto* face = node->AddComponent<Engine::UI::Image>();
+  face->SetColor(color);
+  face->SetSprite(kRoundedSprite);
   auto* button = node->AddComponent<UI::Base::Button>();
   Engine::Node* labelNode = node->AddChild("Label");
   Stretch(labelNode);

@@ -29,6 +29,8 @@ inline constexpr Engine::Color kBody{0.30f, 0.31f, 0.36f, 1};
 inline constexpr Engine::Color kPrimary{0.29f, 0.49f, 0.86f, 1};
 inline constexpr Engine::Color kSecondary{0.55f, 0.57f, 0.62f, 1};
 inline constexpr Engine::Color kLabel{1, 1, 1, 1};
+// A white rounded face that buttons and panels tint with their colours.
+inline constexpr const char* kRoundedSprite = "sprites/ui/button_rounded.png";
 
 struct PopupShell {
   // The canvas node ("<name>"), with a canvas and a raycaster; the screen's component goes here.

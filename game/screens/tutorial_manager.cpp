@@ -5,12 +5,14 @@
 #include "engine/node.h"
 #include "engine/resource_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
 #include "game/core/resource_manager.h"
 #include "game/modes/level_resource.h"
 #include "game/core/sound_manager.h"
+#include "game/screens/popup_prefab.h"
 #include "game/ui/ui_element.h"
 
 #include <nlohmann/json.hpp>
@@ -84,6 +86,7 @@ bool TutorialManager::LoadSteps() {
     if (row.contains("answerIndex") && row["answerIndex"].is_number_integer()) {
       step.answerIndex = row["answerIndex"].get<int>();
     }
+    if (row.contains("captionY") && row["captionY"].is_number()) step.captionY = row["captionY"].get<float>();
     steps.push_back(std::move(step));
   }
   tutorialSteps = std::move(steps);
@@ -119,10 +122,18 @@ void TutorialManager::AddCaptions() {
         static_cast<std::size_t>(step.answerIndex) < answers.size()) {
       caption.replace(star, 1, answers[static_cast<std::size_t>(step.answerIndex)].second);
     }
+    // A dark rounded panel holding the caption, so it reads over whatever the overlay dims.
     Engine::Node* node = GetNode()->AddChild("Caption_" + step.id);
-    Engine::UI::RectTransform::Of(node)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -220}, {960, 260});
-    auto* label = node->AddComponent<Engine::UI::Text>(std::move(caption));
-    label->SetFontSize(56);
+    Engine::UI::RectTransform::Of(node)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, step.captionY},
+                                             {kCaptionSize.x, kCaptionSize.y});
+    auto* panel = node->AddComponent<Engine::UI::Image>();
+    panel->SetColor({0.07f, 0.09f, 0.2f, 0.92f});
+    panel->SetSprite(ScreenPrefab::kRoundedSprite);
+    panel->SetRaycastTarget(false);
+    Engine::Node* textNode = node->AddChild("Text");
+    Engine::UI::RectTransform::Of(textNode)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20});
+    auto* label = textNode->AddComponent<Engine::UI::Text>(std::move(caption));
+    label->SetFontSize(42);
     label->SetRaycastTarget(false);
     node->SetActive(false);
     step.objects = node;
@@ -147,6 +158,11 @@ Engine::Task<void> TutorialManager::ShowTutorial(std::string id, bool waitHide) 
   if (step == nullptr) {
     Engine::Log::Operation(Engine::LogLevel::Error, "TutorialManager.ShowTutorial", "there is no step " + id);
     co_return;
+  }
+  if (Engine::Node* tap = tapToContinue.Get()) {
+    Engine::UI::RectTransform::Of(tap)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                            {0, step->captionY - kCaptionSize.y / 2 - kTapHintGap - kTapHintHeight / 2},
+                                            {800, kTapHintHeight});
   }
   SetShown(tapToContinue, step->canCloseWithBlackArea && step->showTapButton);
   activeTutorial = id;

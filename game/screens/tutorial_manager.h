@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/event.h"
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/task.h"
 #include "game/screens/tutorial_step.h"
@@ -34,6 +35,11 @@ class TutorialManager final : public SingletonBehaviour<TutorialManager> {
 
   // How many steps from the start of the list the skip marks as shown.
   static constexpr int kSkippedSteps = 12;
+  // The caption panels of the steps without objects of their own, and the gap to the tap hint
+  // under them.
+  static constexpr Engine::Vector2 kCaptionSize{960, 170};
+  static constexpr float kTapHintGap = 8;
+  static constexpr float kTapHintHeight = 56;
 
   // Prefab set-up.
   Engine::WeakRef<UI::UIElement> blackScreen;

@@ -43,12 +43,14 @@ TutorialManager* BuildTutorialManager(Engine::Node* parent) {
 
   Engine::Node* tap = root->AddChild("TapToContinue");
   Engine::UI::RectTransform::Of(tap)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {800, 120});
-  ScreenPrefab::AddLabel(tap, "Tap to continue", 54, ScreenPrefab::kLabel);
+  ScreenPrefab::AddLabel(tap, "Tap to continue", 40, ScreenPrefab::kLabel);
   tutorial->tapToContinue = tap;
 
   Engine::Node* skip = root->AddChild("SkipButton");
   Engine::UI::RectTransform::Of(skip)->Set({1, 1}, {1, 1}, {1, 1}, {-40, -80}, {260, 110});
-  skip->AddComponent<Engine::UI::Image>()->SetColor(ScreenPrefab::kSecondary);
+  auto* face = skip->AddComponent<Engine::UI::Image>();
+  face->SetColor(ScreenPrefab::kSecondary);
+  face->SetSprite(ScreenPrefab::kRoundedSprite);
   auto* skipButton = skip->AddComponent<UI::Base::Button>();
   Engine::Node* label = skip->AddChild("Label");
   ScreenPrefab::Stretch(label);

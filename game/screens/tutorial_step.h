@@ -30,6 +30,11 @@ struct TutorialStep {
   // answerIndex of the first Main level (-1: none).
   std::string text;
   int answerIndex = -1;
+  // Where the caption's centre sits, in reference pixels above the screen's centre (the tap hint
+  // goes just below it).
+  float captionY = kDefaultCaptionY;
+
+  static constexpr float kDefaultCaptionY = 740;
 
   // The shown mark is set.
   bool HasShow() const;

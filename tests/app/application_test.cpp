@@ -2,6 +2,7 @@
 
 #include "engine/host.h"
 #include "game/core/game_manager.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -34,20 +35,8 @@ std::map<std::string, std::string> ReadPrefsFile(const std::filesystem::path& fi
   return rows;
 }
 
-App::Options HeadlessOptions(const std::filesystem::path& dataDir) {
-  App::Options options;
-  options.headless = true;
-  options.dataDir = dataDir;
-  options.seed = 7;
-  options.now = Engine::DateTime::Make(2026, 3, 2, 9, 0, 0);
-  return options;
-}
-
-bool ReachMain(App::Application& app) {
-  return app.GetHost().RunUntil(
-      [] { return Fenra::GameManager::Instance() != nullptr && Fenra::GameManager::Instance()->GameState() == GameState::Main; },
-      30.0);
-}
+using AppTests::HeadlessOptions;
+using AppTests::ReachMain;
 
 TEST(ApplicationTest, FirstRunToMainStoresTheFirstRunPreferences) {
   TestSupport::TempDirectory dir("app");

@@ -76,6 +76,22 @@ TEST(OptionsTest, ParsesTheHeadlessOptions) {
   EXPECT_EQ(options->dataDir->string(), "/tmp/x");
 }
 
+TEST(OptionsTest, WithoutHeadlessTheGameRunsInTheWindowAndMayAskForTheSoftwareRenderer) {
+  std::string message;
+  int code = -1;
+  const char* plain[] = {"tallyquest"};
+  auto options = App::ParseOptions(1, plain, message, code);
+  ASSERT_TRUE(options.has_value()) << message;
+  EXPECT_FALSE(options->headless);
+  EXPECT_FALSE(options->software);
+  const char* software[] = {"tallyquest", "--software", "--script", "/tmp/s", "--frames", "5"};
+  options = App::ParseOptions(6, software, message, code);
+  ASSERT_TRUE(options.has_value()) << message;
+  EXPECT_TRUE(options->software);
+  EXPECT_EQ(options->frames, 5);
+  EXPECT_EQ(options->script->string(), "/tmp/s");
+}
+
 TEST(OptionsTest, RejectsABadDateAndUnknownOptions) {
   std::string message;
   int code = 0;

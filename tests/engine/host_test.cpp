@@ -36,15 +36,17 @@ Task<void> ResumeProbe(Trace* trace) {
   trace->push_back("task");
 }
 
-TEST(HostTest, FrameRunsQueueTasksStagesUpdatesThenDestruction) {
+TEST(HostTest, FrameRunsItsStartQueueTasksStagesUpdatesDestructionAndEndInOrder) {
   Trace trace;
   TestHost host;
   host->Queue().Post([&trace] { trace.push_back("queue"); });
   Task<void> task = ResumeProbe(&trace);
   auto stage = host->AddFrameStage([&trace](double, double) { trace.push_back("stage"); });
   host->CreateNode("probe")->AddComponent<UpdateProbe>(&trace);
+  auto start = host->OnFrameStart().Subscribe([&trace] { trace.push_back("start"); });
+  auto end = host->OnFrameEnd().Subscribe([&trace] { trace.push_back("end"); });
   host.Frame();
-  EXPECT_EQ(trace, (Trace{"queue", "task", "stage", "update", "destroy"}));
+  EXPECT_EQ(trace, (Trace{"start", "queue", "task", "stage", "update", "destroy", "end"}));
 }
 
 TEST(HostTest, ClocksFrameCounterAndTimeScale) {

@@ -23,6 +23,7 @@
 #include "game/modes/main/word_button.h"
 #include "game/modes/main/word_button_prefab.h"
 #include "game/screens/item_module.h"
+#include "game/screens/popup_prefab.h"
 #include "game/ui/base/button.h"
 #include "game/ui/animation/scale_animation.h"
 #include "game/ui/ui_element.h"
@@ -106,11 +107,11 @@ PlayCanvas* BuildMainPlayCanvas(Node* parent) {
   const Color white{1, 1, 1, 1};
   const Color ink{0.12f, 0.12f, 0.2f, 1};
 
-  Kit::AddImage(parent, "Background", {0, 0}, {1080, 1920}, {0.16f, 0.2f, 0.36f, 1});
+  Kit::AddImage(parent, "Background", {0, 0}, {1080, 1920}, white, "sprites/backgrounds/play.png");
 
   // Top bar: popularity, score, double-point mark.
-  Node* popularity = AddSlot(parent, "PopularityPointModule", {-390, 880}, {260, 90});
-  Node* popularityIcon = Kit::AddImage(popularity, "Icon", {-85, 0}, {80, 80}, {0.95f, 0.8f, 0.2f, 1});
+  Node* popularity = AddSlot(parent, "PopularityPointModule", {-285, 880}, {260, 90});
+  Node* popularityIcon = Kit::AddImage(popularity, "Icon", {-85, 0}, {80, 80}, white, "Items/PopularityPoint_Small");
   auto* popularityModule = popularity->AddComponent<Fenra::ItemModule>();
   popularityModule->type = ItemType::PopularityPoint;
   popularityModule->icon = Engine::UI::RectTransform::Of(popularityIcon);
@@ -128,8 +129,8 @@ PlayCanvas* BuildMainPlayCanvas(Node* parent) {
   icon->SetActive(false);
 
   // Leaves the level without a result.
-  Node* back = Kit::AddImage(parent, "BackButton", {450, 880}, {140, 110}, {0.3f, 0.34f, 0.52f, 1},
-                             "sprites/ui/button_rounded.png");
+  Node* back = Kit::AddImage(parent, "BackButton", {-470, 880}, {110, 100}, {0.3f, 0.34f, 0.52f, 1},
+                             Fenra::ScreenPrefab::kRoundedSprite);
   Kit::AddLabel(back, "Label", "<", 64, white);
   const Engine::WeakRef<PlayCanvas> self(canvas);
   back->AddComponent<Fenra::UI::Base::Button>()->AddClickListener([self] {

@@ -10,6 +10,7 @@
 #include "game/modes/main/success_canvas_reward_module.h"
 #include "game/modes/main/widget_prefab_kit.h"
 #include "game/screens/popularity_bar.h"
+#include "game/screens/popup_prefab.h"
 #include "game/screens/rate_module.h"
 #include "game/ui/animation/canvas_group_fade_animation.h"
 #include "game/ui/base/button.h"
@@ -22,7 +23,7 @@ namespace {
 using namespace WidgetPrefabKit;
 using Fenra::UI::Base::Button;
 
-constexpr Engine::Color kBackground{0.10f, 0.13f, 0.25f, 1};
+constexpr Engine::Color kBackground{1, 1, 1, 1};
 constexpr Engine::Color kWhite{1, 1, 1, 1};
 constexpr Engine::Color kGold{1.0f, 0.80f, 0.22f, 1};
 constexpr Engine::Color kPanel{0.18f, 0.22f, 0.38f, 1};
@@ -42,7 +43,7 @@ T* AddFadingElement(Engine::Node* node, float seconds = 0.25f) {
 // A coloured button with a label, unclickable until the screen's show completes.
 Button* AddClaimButton(Engine::Node* parent, const char* name, Engine::Vector2 offset, Engine::Vector2 size,
                        Engine::Color color, Engine::UI::Text** label) {
-  Engine::Node* node = AddImage(parent, name, offset, size, color, "sprites/ui/button_rounded.png");
+  Engine::Node* node = AddImage(parent, name, offset, size, color, Fenra::ScreenPrefab::kRoundedSprite);
   auto* button = node->AddComponent<Button>();
   *label = AddLabel(node, "Label", "", 64, kWhite);
   Button::ButtonState look;
@@ -132,7 +133,9 @@ SuccessCanvas* BuildMainSuccessCanvas(Engine::Node* parent) {
 
   Engine::Node* background = parent->AddChild("Background");
   Stretch(background);
-  background->AddComponent<Engine::UI::Image>()->SetColor(kBackground);
+  auto* backgroundImage = background->AddComponent<Engine::UI::Image>();
+  backgroundImage->SetColor(kBackground);
+  backgroundImage->SetSprite("sprites/backgrounds/level_end.png");
 
   Engine::Node* grade = parent->AddChild("Grade");
   Centered(grade, {0, 760}, {600, 240});

@@ -3,6 +3,7 @@
 #include "engine/prefs_store.h"
 #include "engine/resource_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ui/ui_element.h"
 #include "tests/game/ui/ui_fixture.h"
@@ -141,14 +142,22 @@ TEST_F(TutorialOverlayTest, ATableStepWithoutBoundObjectsGetsItsCaptionAndCanBeH
   ASSERT_NE(step, nullptr);
   Engine::Node* caption = step->objects.Get();
   ASSERT_NE(caption, nullptr);
-  const auto* label = caption->GetComponent<Engine::UI::Text>();
+  ASSERT_NE(caption->FindChild("Text"), nullptr);
+  const auto* label = caption->FindChild("Text")->GetComponent<Engine::UI::Text>();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetText(), step->text) << "no localisation installed: the English text";
   EXPECT_FALSE(caption->ActiveSelf());
+  // The table places this step's caption below the screen's centre.
+  EXPECT_FLOAT_EQ(Engine::UI::RectTransform::Of(caption)->AnchoredPosition().y, step->captionY);
+  EXPECT_LT(step->captionY, 0.0f);
 
   Engine::Task<void> shown = tutorial_->ShowTutorial("level_step_1", false);
   EXPECT_TRUE(caption->ActiveSelf());
   EXPECT_TRUE(tutorial_->tutorialActive);
+  ASSERT_TRUE(tap_->ActiveSelf()) << "the step closes with a tap anywhere";
+  EXPECT_LT(Engine::UI::RectTransform::Of(tap_)->WorldRect().YMax(),
+            Engine::UI::RectTransform::Of(caption)->WorldRect().YMin())
+      << "the tap hint sits under the caption";
   Engine::Task<void> hidden = tutorial_->HideTutorial("level_step_1");
   ASSERT_TRUE(RunUntilDone(hidden));
   EXPECT_FALSE(caption->ActiveSelf());

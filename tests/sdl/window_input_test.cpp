@@ -1,0 +1,214 @@
+#include "engine/component.h"
+#include "engine/input.h"
+#include "engine/sdl/window.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_event_data.h"
+#include "tests/sdl/window_test_scene.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Engine::Node;
+using Engine::Vector2;
+
+// Records the clicks, presses and releases that reach its node, and focus notices.
+class PointerRecorder final : public Engine::Component,
+                              public Engine::UI::IPointerClickHandler,
+                              public Engine::UI::IPointerDownHandler,
+                              public Engine::UI::IPointerUpHandler {
+ public:
+  explicit PointerRecorder(std::vector<std::string>& log) : log_(log) {}
+  void HandlePointerClick(const Engine::UI::PointerEventData& data) override { Add("click", data); }
+  void HandlePointerDown(const Engine::UI::PointerEventData& data) override { Add("down", data); }
+  void HandlePointerUp(const Engine::UI::PointerEventData& data) override { Add("up", data); }
+
+  // Where the last pointer event was, in canvas units.
+  Vector2 lastPosition;
+
+ protected:
+  void OnApplicationFocus(bool hasFocus) override { log_.push_back(hasFocus ? "focus on" : "focus off"); }
+
+ private:
+  void Add(const char* what, const Engine::UI::PointerEventData& data) {
+    log_.push_back(std::string(what) + " " + GetNode()->Name());
+    lastPosition = data.position;
+  }
+
+  std::vector<std::string>& log_;
+};
+
+class WindowInputTest : public WindowTestScene::WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    // Left and Right buttons side by side in the lower half of the canvas.
+    left_ = AddImage(canvas_, "Left", {100, 200, 400, 400}, {1, 0, 0, 1})->GetNode();
+    right_ = AddImage(canvas_, "Right", {580, 200, 400, 400}, {0, 0, 1, 1})->GetNode();
+    left_->AddComponent<PointerRecorder>(log_);
+    right_->AddComponent<PointerRecorder>(log_);
+    window_.Render(*host_);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  Uint32 WindowId() const { return SDL_GetWindowID(window_.NativeWindow()); }
+
+  // Window pixels (the output is as big as the window here) of a canvas point.
+  SDL_Point Pixel(Vector2 canvas) const {
+    const SDL_FPoint p = window_.Mapping().CanvasToWindow(canvas);
+    return {static_cast<int>(p.x), static_cast<int>(p.y)};
+  }
+
+  void PushMouseButton(Uint32 type, Vector2 canvas, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.windowID = WindowId();
+    event.button.which = which;
+    event.button.button = button;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = Pixel(canvas).x;
+    event.button.y = Pixel(canvas).y;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  void PushFinger(Uint32 type, SDL_FingerID finger, Vector2 canvas) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = static_cast<float>(Pixel(canvas).x) / static_cast<float>(kWidth);
+    event.tfinger.y = static_cast<float>(Pixel(canvas).y) / static_cast<float>(kHeight);
+    event.tfinger.windowID = WindowId();
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  void PushKey(SDL_Keycode key, Uint8 repeat) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = WindowId();
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat;
+    event.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  void PushWindowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = WindowId();
+    event.window.event = what;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  Node* left_ = nullptr;
+  Node* right_ = nullptr;
+  std::vector<std::string> log_;
+};
+
+TEST_F(WindowInputTest, MouseAndTouchReachTheNodeUnderThePointer) {
+  struct Case {
+    const char* what;
+    std::function<void()> push;
+    std::vector<std::string> heard;
+  };
+  const Vector2 onLeft{300, 400};
+  const Vector2 onRight{780, 400};
+  const std::vector<Case> cases = {
+      {"left click on Right", [&] { PushMouseButton(SDL_MOUSEBUTTONDOWN, onRight); PushMouseButton(SDL_MOUSEBUTTONUP, onRight); },
+       {"down Right", "up Right", "click Right"}},
+      {"left click on Left", [&] { PushMouseButton(SDL_MOUSEBUTTONDOWN, onLeft); PushMouseButton(SDL_MOUSEBUTTONUP, onLeft); },
+       {"down Left", "up Left", "click Left"}},
+      {"press on Left, release on Right", [&] { PushMouseButton(SDL_MOUSEBUTTONDOWN, onLeft); PushMouseButton(SDL_MOUSEBUTTONUP, onRight); },
+       {"down Left", "up Left"}},
+      {"right button", [&] { PushMouseButton(SDL_MOUSEBUTTONDOWN, onLeft, SDL_BUTTON_RIGHT); PushMouseButton(SDL_MOUSEBUTTONUP, onLeft, SDL_BUTTON_RIGHT); },
+       {}},
+      {"mouse made up from a touch", [&] { PushMouseButton(SDL_MOUSEBUTTONDOWN, onLeft, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+                                            PushMouseButton(SDL_MOUSEBUTTONUP, onLeft, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID); },
+       {}},
+      {"click between the buttons", [&] { PushMouseButton(SDL_MOUSEBUTTONDOWN, {540, 400}); PushMouseButton(SDL_MOUSEBUTTONUP, {540, 400}); },
+       {}},
+      {"finger tap on Right", [&] { PushFinger(SDL_FINGERDOWN, 7, onRight); PushFinger(SDL_FINGERUP, 7, onRight); },
+       {"down Right", "up Right", "click Right"}},
+      {"a second finger is ignored", [&] { PushFinger(SDL_FINGERDOWN, 7, onLeft); PushFinger(SDL_FINGERDOWN, 8, onRight);
+                                            PushFinger(SDL_FINGERUP, 8, onRight); PushFinger(SDL_FINGERUP, 7, onLeft); },
+       {"down Left", "up Left", "click Left"}},
+  };
+  for (const Case& c : cases) {
+    log_.clear();
+    c.push();
+    window_.PumpEvents(*host_);
+    EXPECT_EQ(log_, c.heard) << c.what;
+    EXPECT_FALSE(host_->Events().PointerIsDown()) << c.what;
+  }
+  // The handler hears the canvas point the pointer was at (within a pixel's size).
+  PushMouseButton(SDL_MOUSEBUTTONDOWN, onRight);
+  PushMouseButton(SDL_MOUSEBUTTONUP, onRight);
+  window_.PumpEvents(*host_);
+  const auto* recorder = right_->GetComponent<PointerRecorder>();
+  EXPECT_NEAR(recorder->lastPosition.x, onRight.x, 2.5f);
+  EXPECT_NEAR(recorder->lastPosition.y, onRight.y, 2.5f);
+}
+
+TEST_F(WindowInputTest, EscapeIsTheBackKeyForTheNextFrameAndRepeatsAreIgnored) {
+  PushKey(SDLK_ESCAPE, 1);
+  PushKey(SDLK_a, 0);
+  window_.PumpEvents(*host_);
+  host_.Frame();
+  EXPECT_FALSE(Engine::Input::GetKeyDown(Engine::Key::Escape));
+
+  PushKey(SDLK_ESCAPE, 0);
+  window_.PumpEvents(*host_);
+  EXPECT_FALSE(Engine::Input::GetKeyDown(Engine::Key::Escape));
+  host_.Frame();
+  EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::Key::Escape));
+  host_.Frame();
+  EXPECT_FALSE(Engine::Input::GetKeyDown(Engine::Key::Escape));
+}
+
+TEST_F(WindowInputTest, QuitCloseAndFocusReachTheHost) {
+  struct Case {
+    const char* what;
+    std::function<void()> push;
+    bool quit;
+    std::vector<std::string> heard;  // one recorder per button hears each focus notice
+  };
+  const std::vector<Case> cases = {
+      {"focus lost", [&] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, false, {"focus off", "focus off"}},
+      {"focus gained", [&] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, false, {"focus on", "focus on"}},
+      {"window closed", [&] { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }, true, {}},
+      {"quit", [&] { SDL_Event quit{}; quit.type = SDL_QUIT; SDL_PushEvent(&quit); }, true, {}},
+  };
+  for (const Case& c : cases) {
+    TestSupport::TestHost host;
+    std::vector<std::string> heard;
+    Node* ui = host->CreateNode("UI");
+    ui->AddComponent<PointerRecorder>(heard);
+    ui->AddChild("Other")->AddComponent<PointerRecorder>(heard);
+    host.Frame();
+    c.push();
+    window_.PumpEvents(*host);
+    EXPECT_EQ(host->QuitRequested(), c.quit) << c.what;
+    EXPECT_EQ(heard, c.heard) << c.what;
+  }
+}
+
+TEST_F(WindowInputTest, AResizeRefitsTheCanvasForDrawingAndPointing) {
+  SDL_SetWindowSize(window_.NativeWindow(), 1920, 1080);
+  window_.PumpEvents(*host_);
+  ASSERT_EQ(window_.Mapping().OutputWidth(), 1920);
+  EXPECT_FLOAT_EQ(window_.Mapping().Scale(), 1080.0f / 1920.0f);
+  const auto frame = window_.CaptureFrame();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->w, 1920);
+  log_.clear();
+  PushMouseButton(SDL_MOUSEBUTTONDOWN, {300, 400});
+  PushMouseButton(SDL_MOUSEBUTTONUP, {300, 400});
+  window_.PumpEvents(*host_);
+  EXPECT_EQ(log_, (std::vector<std::string>{"down Left", "up Left", "click Left"}));
+}
+
+}  // namespace
