@@ -2,7 +2,10 @@
 // a pick of the first level are on screen, and the word buttons stand out from the background.
 #include "app/application.h"
 #include "app/script_runner.h"
+#include "app/window_session.h"
+#include "engine/host.h"
 #include "engine/math.h"
+#include "engine/prefs_store.h"
 #include "engine/sdl/canvas_mapping.h"
 #include "tests/support/temp_directory.h"
 
@@ -160,6 +163,32 @@ TEST(WindowRunTest, TheMenuAndAPickAreDrawnAndTheWordButtonsStandOutFromTheBackg
     EXPECT_GT(Distance(inside, outside), 60.0) << "the button looks like the background";
   }
   app.Shutdown();
+}
+
+TEST(WindowRunTest, ClosingTheWindowEndsThePlayersLoopAndSavesWhatWasNotYetSaved) {
+  TestSupport::TempDirectory dir("window-close");
+  App::Options options;
+  options.headless = false;
+  options.software = true;
+  options.offline = true;
+  options.dataDir = dir.Path();
+  App::Application app(options);
+  std::string error;
+  ASSERT_TRUE(app.Start(error)) << error;
+  ASSERT_NE(app.Window(), nullptr);
+  ASSERT_TRUE(app.GetHost().RunUntil([] { return Engine::PrefsStore::Current() != nullptr; }, 1.0));
+  Engine::PrefsStore::Current()->SetString("closeProbe", "kept");
+
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&close), 1) << SDL_GetError();
+  // Without a frame limit the loop runs until the game quits: the close must end it.
+  app.Window()->Play(app.GetHost(), 0);
+  EXPECT_TRUE(app.GetHost().QuitRequested());
+  app.Shutdown();
+
+  auto reopened = Engine::PrefsStore::Open(dir.Path() / "prefs.sqlite");
+  EXPECT_EQ(reopened->GetString("closeProbe"), "kept");
 }
 
 }  // namespace
