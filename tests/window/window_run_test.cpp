@@ -108,16 +108,21 @@ std::vector<Engine::Rect> RectsOf(const nlohmann::json& dump, const std::string&
   return found;
 }
 
-TEST(WindowRunTest, TheMenuAndAPickAreDrawnAndTheWordButtonsStandOutFromTheBackground) {
-  TestSupport::TempDirectory dir("window");
+// A run in the window, drawn by the software renderer, offline, with a fixed seed and clock.
+App::Options InWindow(const std::filesystem::path& dataDir) {
   App::Options options;
   options.headless = false;
   options.software = true;
   options.offline = true;
   options.seed = 5;
-  options.dataDir = dir.Path() / "data";
+  options.dataDir = dataDir;
   options.now = Engine::DateTime::Make(2026, 3, 2, 9, 0, 0);
-  App::Application app(options);
+  return options;
+}
+
+TEST(WindowRunTest, TheMenuAndAPickAreDrawnAndTheWordButtonsStandOutFromTheBackground) {
+  TestSupport::TempDirectory dir("window");
+  App::Application app(InWindow(dir.Path() / "data"));
   std::string error;
   ASSERT_TRUE(app.Start(error)) << error;
 
@@ -167,12 +172,7 @@ TEST(WindowRunTest, TheMenuAndAPickAreDrawnAndTheWordButtonsStandOutFromTheBackg
 
 TEST(WindowRunTest, ClosingTheWindowEndsThePlayersLoopAndSavesWhatWasNotYetSaved) {
   TestSupport::TempDirectory dir("window-close");
-  App::Options options;
-  options.headless = false;
-  options.software = true;
-  options.offline = true;
-  options.dataDir = dir.Path();
-  App::Application app(options);
+  App::Application app(InWindow(dir.Path()));
   std::string error;
   ASSERT_TRUE(app.Start(error)) << error;
   ASSERT_NE(app.Window(), nullptr);
