@@ -16,6 +16,11 @@
 namespace Engine::Sdl {
 namespace {
 
+// The smallest size a label is set in to fit its rectangle, in window pixels.
+constexpr int kSmallestTextPixels = 8;
+// How many smaller sizes a label that does not fit is tried in.
+constexpr int kFitTries = 4;
+
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color ToSdl(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
@@ -238,6 +243,20 @@ void Window::DrawText(const UI::DrawItem& item) {
   const int wrapWidth = std::max(1, static_cast<int>(std::lround(item.size.x * scale)));
   const TextCache::Entry* entry = text_->Get(item.text, pixelSize, wrapWidth);
   if (entry == nullptr) return;
+  // A label that does not fit its rectangle (a long word, or more lines than there is room for) is
+  // set smaller until it fits. The sizes tried stay in the cache, so this costs no new texture in
+  // the frames after.
+  const int boxHeight = std::max(1, static_cast<int>(std::lround(item.size.y * scale)));
+  for (int size = pixelSize, tries = 0; entry->texture != nullptr && tries < kFitTries && size > kSmallestTextPixels &&
+                                        (entry->width > wrapWidth || entry->height > boxHeight);
+       ++tries) {
+    const double share = std::min(static_cast<double>(wrapWidth) / entry->width,
+                                  static_cast<double>(boxHeight) / entry->height);
+    size = std::max(kSmallestTextPixels, std::min(size - 1, static_cast<int>(size * share)));
+    const TextCache::Entry* smaller = text_->Get(item.text, size, wrapWidth);
+    if (smaller == nullptr) break;
+    entry = smaller;
+  }
 
   const Painter::Quad quad = MapCorners(item);
   const SDL_FPoint across = Sub(quad[2], quad[1]);

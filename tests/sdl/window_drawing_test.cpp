@@ -197,6 +197,27 @@ TEST_F(WindowDrawingTest, TextDrawsInsideItsRectangle) {
   EXPECT_GT(rightInk, 50);
 }
 
+TEST_F(WindowDrawingTest, AWordTooLongForItsRectangleIsSetSmallerToFit) {
+  const Engine::Rect box{340, 800, 400, 130};
+  auto* text = AddBox(canvas_, "Word", box)->AddComponent<Engine::UI::Text>("Watermelonberry");
+  text->SetFontSize(90);
+  text->SetColor({1, 1, 1, 1});
+  const auto frame = RenderAndCapture();
+  ASSERT_TRUE(frame);
+  const SDL_Rect inside = window_.Mapping().CanvasRectToWindow(box);
+  int inked = 0;
+  int outside = 0;
+  for (int y = 0; y < frame->h; ++y) {
+    for (int x = 30; x < 570; ++x) {
+      if (PixelAt(*frame, x, y) == Background()) continue;
+      const bool in = x >= inside.x && x < inside.x + inside.w && y >= inside.y && y < inside.y + inside.h;
+      (in ? inked : outside) += 1;
+    }
+  }
+  EXPECT_GT(inked, 100);
+  EXPECT_EQ(outside, 0) << "the word runs out of its rectangle";
+}
+
 TEST_F(WindowDrawingTest, UnchangedLabelsCreateNoTexturesAndAChangedOneCreatesOne) {
   auto* first = AddBox(canvas_, "First", {100, 800, 880, 120})->AddComponent<Engine::UI::Text>("Score 10");
   AddBox(canvas_, "Second", {100, 600, 880, 120})->AddComponent<Engine::UI::Text>("Level 3");

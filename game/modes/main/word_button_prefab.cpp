@@ -48,6 +48,8 @@ WordButton* BuildWordButton(Engine::Node* parent, std::string name) {
   button->passiveObject =
       AddLook(root, "PassiveLook", {0.72f, 0.74f, 0.78f, 1}, "sprites/main/word_button_passive.png");
   button->wordText = AddLabel(root, "Word", "", 52, {0.16f, 0.17f, 0.24f, 1});
+  // A margin inside the button's rounded edge: a long word is set smaller rather than touch it.
+  Engine::UI::RectTransform::Of(button->wordText->GetNode())->SetSizeDelta({-40, -20});
 
   button->onClickAnimation = AddPulseAnimation(root, 0.92f, 0.16f);
   button->showAnimation = AddScaleAnimation(root, {0, 0, 1}, {1, 1, 1}, 0.25f, Engine::Tweening::Ease::OutBack);
