@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace Platform {
@@ -40,6 +42,26 @@ std::optional<std::string> ClipFile(const std::string& clip) {
   return path->string();
 }
 
+// Whether the machine can have a sound device at all: a driver chosen by name, a sound server's
+// socket, or the kernel's sound devices. Without any, trying the drivers only makes the ALSA library
+// print its failures.
+bool MayHaveSound() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER")) return true;
+  std::error_code error;
+  if (std::filesystem::exists("/dev/snd", error)) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+    const std::filesystem::path dir(runtime);
+    if (std::filesystem::exists(dir / "pulse" / "native", error) || std::filesystem::exists(dir / "pipewire-0", error)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void SdlAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -48,6 +70,10 @@ void SdlAudio::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
   if (g_open) {
     Engine::Log::Error("SdlAudio: the audio device is already open");
+    return nullptr;
+  }
+  if (!MayHaveSound()) {
+    Engine::Log::Info("SdlAudio: this machine has no sound device (no /dev/snd, no sound server); the game is silent");
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
