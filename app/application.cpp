@@ -96,10 +96,15 @@ Application::~Application() {
 }
 
 bool Application::Start(std::string& error) {
-  std::string noDisplay;
-  if (!options_.headless && window_ == nullptr && !WindowSession::DisplayAvailable(noDisplay)) {
-    error = "Cannot open the game's window (" + noDisplay + "); run with --headless to play without one.";
-    return false;
+  // First, so that a machine without a display hears of it before anything else happens.
+  if (!options_.headless && window_ == nullptr) {
+    auto window = std::make_unique<WindowSession>();
+    std::string why;
+    if (!window->Open(options_.software, why)) {
+      error = "Cannot open the game's window (" + why + "); run with --headless to play without one.";
+      return false;
+    }
+    window_ = std::move(window);
   }
   const auto dataDir = Engine::ResolveDataDirectory(options_.dataDir);
   if (!Engine::EnsureDirectory(dataDir)) {
@@ -114,15 +119,6 @@ bool Application::Start(std::string& error) {
   settings_ = std::make_unique<Engine::Settings>(
       Engine::Settings::Load(resources_->Root() / "settings.json", overrideFile));
   Engine::Settings::SetCurrent(settings_.get());
-  if (!options_.headless && window_ == nullptr) {
-    auto window = std::make_unique<WindowSession>();
-    std::string why;
-    if (!window->Open(options_.software, why)) {
-      error = "Cannot open the game's window (" + why + "); run with --headless to play without one.";
-      return false;
-    }
-    window_ = std::move(window);
-  }
 
   random_ = std::make_unique<Engine::RandomSource>(options_.seed ? *options_.seed : std::random_device{}());
   Engine::RandomSource::SetCurrent(random_.get());

@@ -3,7 +3,6 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/sdl/window.h"
-#include "engine/settings.h"
 
 #include <cstdlib>
 #include <thread>
@@ -13,13 +12,8 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-}  // namespace
-
-WindowSession::WindowSession() = default;
-
-WindowSession::~WindowSession() { Detach(); }
-
-bool WindowSession::DisplayAvailable(std::string& why) {
+// Whether a window can be shown at all; else why not.
+bool DisplayAvailable(std::string& why) {
   // SDL would fall back to drawing off screen; a player needs a display. An explicit driver choice
   // (SDL_VIDEODRIVER, as tests make) is taken as it is.
   const auto set = [](const char* name) {
@@ -31,11 +25,16 @@ bool WindowSession::DisplayAvailable(std::string& why) {
   return false;
 }
 
+}  // namespace
+
+WindowSession::WindowSession() = default;
+
+WindowSession::~WindowSession() { Detach(); }
+
 bool WindowSession::Open(bool software, std::string& error) {
   if (!DisplayAvailable(error)) return false;
   Engine::Sdl::WindowOptions options;
   options.forceSoftware = software;
-  options.fontPath = Engine::Settings::Current().GetString("fontFile", options.fontPath);
   auto window = std::make_unique<Engine::Sdl::Window>();
   if (auto why = window->Open(options)) {
     error = *why;

@@ -27,8 +27,6 @@ class WindowSession {
   WindowSession(const WindowSession&) = delete;
   WindowSession& operator=(const WindowSession&) = delete;
 
-  // Whether a window can be shown at all; else why not.
-  static bool DisplayAvailable(std::string& why);
   // False, with the reason, when there is no display or no way to draw on it.
   bool Open(bool software, std::string& error);
   // From now on every frame of the host ends with the window's events and a drawn frame.
@@ -47,8 +45,6 @@ class WindowSession {
   void ClearFrameSeconds() { frameSeconds_.clear(); }
   // Text textures the last drawn frame had to make (0 when its labels were all drawn before).
   int NewTextTexturesLastFrame() const;
-
-  Engine::Sdl::Window* GetWindow() const { return window_.get(); }
 
  private:
   std::unique_ptr<Engine::Sdl::Window> window_;

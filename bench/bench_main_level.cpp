@@ -6,6 +6,7 @@
 //     and screen animations running.
 #include "app/application.h"
 #include "app/script_runner.h"
+#include "engine/data_directory.h"
 #include "engine/host.h"
 #include "engine/log.h"
 
@@ -13,7 +14,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -41,10 +41,7 @@ App::Options Headless(const std::filesystem::path& dir) {
 }
 
 std::string TutorialScript() {
-  std::ifstream in(std::string(TALLYQUEST_SOURCE_DIR) + "/tests/app/main_tutorial_level.script");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return Engine::ReadFile(std::string(TALLYQUEST_SOURCE_DIR) + "/tests/app/main_tutorial_level.script").value_or("");
 }
 
 App::ScriptRunner::Result RunScript(App::Application& app, const std::string& script) {

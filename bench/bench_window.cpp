@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/script_runner.h"
 #include "app/window_session.h"
+#include "engine/data_directory.h"
 #include "engine/host.h"
 #include "engine/log.h"
 
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -27,10 +27,7 @@ class QuietSink final : public Engine::LogSink {
 };
 
 std::string TutorialScript() {
-  std::ifstream in(std::string(TALLYQUEST_SOURCE_DIR) + "/tests/app/main_tutorial_level.script");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return Engine::ReadFile(std::string(TALLYQUEST_SOURCE_DIR) + "/tests/app/main_tutorial_level.script").value_or("");
 }
 
 double Percentile(std::vector<double> values, double share) {

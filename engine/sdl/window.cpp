@@ -159,7 +159,6 @@ void Window::DrawFrame(Host& host, bool newFrame) {
     Log::Warning("Window::Render() --> the window is not open");
     return;
   }
-  const Uint64 start = SDL_GetPerformanceCounter();
   RefreshMapping();
   if (newFrame) text_->BeginFrame();
 
@@ -199,8 +198,6 @@ void Window::DrawFrame(Host& host, bool newFrame) {
     text_->EndFrame();
     sprites_->EndFrame();
     lastItemCount_ = list.Size();
-    lastDrawSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                       static_cast<double>(SDL_GetPerformanceFrequency());
   }
   presented_ = false;
 }

@@ -82,16 +82,14 @@ class Window {
   const std::string& RendererName() const { return rendererName_; }
   bool IsSoftware() const { return software_; }
   SDL_Window* NativeWindow() const { return window_; }
-  SDL_Renderer* Renderer() const { return renderer_; }
 
   // Text textures created while drawing the last frame, and since the window opened.
   int TextTexturesCreatedLastFrame() const { return text_ ? text_->CreatedThisFrame() : 0; }
   std::uint64_t TextTexturesCreatedTotal() const { return text_ ? text_->CreatedTotal() : 0; }
   TextCache* Texts() { return text_.get(); }
   SpriteCache* Sprites() { return sprites_.get(); }
-  // Items drawn in the last frame, and the seconds the last Draw took (present excluded).
+  // Items drawn in the last frame.
   std::size_t LastItemCount() const { return lastItemCount_; }
-  double LastDrawSeconds() const { return lastDrawSeconds_; }
 
  private:
   void RefreshMapping();
@@ -120,7 +118,6 @@ class Window {
   bool presented_ = true;
   std::optional<SDL_FingerID> finger_;
   std::size_t lastItemCount_ = 0;
-  double lastDrawSeconds_ = 0;
 };
 
 }  // namespace Engine::Sdl

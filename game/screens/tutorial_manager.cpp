@@ -201,6 +201,12 @@ void TutorialManager::ShowHideSkipButton(bool show) {
   SetShown(skipButton, show);
 }
 
+void TutorialManager::WithdrawSkip() {
+  if (!onClickSkipTutorial) return;
+  onClickSkipTutorial = nullptr;
+  SetShown(skipButton, false);
+}
+
 void TutorialManager::OnClickBlackMask() {
   const TutorialStep* step = FindStep(activeTutorial);
   if (step == nullptr || !step->canCloseWithBlackArea) return;

@@ -85,6 +85,9 @@ class TutorialManager final : public SingletonBehaviour<TutorialManager> {
   void HideActiveTutorial();
   // Plays the click sound, then shows or hides the skip button.
   void ShowHideSkipButton(bool show);
+  // Takes back a skip offer whose level ended or was left: the action is cleared and the button
+  // hidden (quietly: nobody pressed anything). Nothing happens without an offer.
+  void WithdrawSkip();
 
   // A tap on the dark layer: hides the active step when its canCloseWithBlackArea is set.
   void OnClickBlackMask();

@@ -2,6 +2,7 @@
 // second level whose picks come from its content file, and leaving a level with the back button.
 #include "app/application.h"
 #include "app/script_runner.h"
+#include "engine/data_directory.h"
 #include "engine/host.h"
 #include "engine/node.h"
 #include "engine/ui/text.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -35,12 +35,8 @@ std::filesystem::path SourceDir() {
   return assets != nullptr ? std::filesystem::path(assets).parent_path() : std::filesystem::current_path();
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The file's text; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file) { return Engine::ReadFile(file).value_or(""); }
 
 // The answers of a Main content file: the cards best first, and the decoys in file order.
 struct Level {

@@ -8,6 +8,7 @@
 #include "game/data/item_extensions.h"
 #include "game/data/wallet.h"
 #include "game/modes/level_data_group.h"
+#include "tests/game/fixed_next_level.h"
 #include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_audio.h"
@@ -27,16 +28,7 @@ using FenraStudio::FenraLibs::GDPR::FenraGdprManager;
 using Fenra::Extensions::Database::ExtensionMethods::SetCount;
 using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
 
-// The Main list as far as the gates need it: the next level has a chosen index.
-class FixedNextLevel final : public Fenra::GameMode::LevelDataGroup {
- public:
-  std::shared_ptr<Fenra::Classes::LevelData> NextLevel() override {
-    auto level = std::make_shared<Fenra::Classes::LevelData>();
-    level->levelIndex = nextIndex;
-    return level;
-  }
-  int nextIndex = 0;
-};
+using GameTests::FixedNextLevel;
 
 class AdsTest : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 // a pick of the first level are on screen, and the word buttons stand out from the background.
 #include "app/application.h"
 #include "app/script_runner.h"
+#include "engine/data_directory.h"
 #include "app/window_session.h"
 #include "engine/host.h"
 #include "engine/math.h"
@@ -16,7 +17,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -79,12 +79,8 @@ double ShareOffTheCommonColour(const SDL_Surface& picture) {
   return (all - most) / all;
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The file's text; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file) { return Engine::ReadFile(file).value_or(""); }
 
 // The world rectangles of the active nodes whose path ends with the suffix.
 std::vector<Engine::Rect> RectsOf(const nlohmann::json& dump, const std::string& suffix) {

@@ -12,13 +12,7 @@ namespace {
 
 using Engine::UI::RectTransform;
 namespace TweenTarget = Fenra::UI::Animation::TweenTarget;
-
-Engine::Task<void> PlayAnimation(Engine::WeakRef<Fenra::UI::Animation::UIAnimation> animation) {
-  Fenra::UI::Animation::UIAnimation* target = animation.Get();
-  if (target == nullptr) co_return;
-  Engine::Task<void> played = target->Play();
-  co_await played;
-}
+using Fenra::UI::Animation::UIAnimation;
 
 }  // namespace
 
@@ -36,7 +30,7 @@ Engine::Task<void> ExtraMoveHintAnimation::PlayUseAnimation(Engine::WeakRef<Rect
   bubbleRect->SetAnchoredPosition(*bubbleHome_);
   bubbleRect->SetLocalScale({1, 1, 1});
 
-  Engine::Task<void> grown = PlayAnimation(barScaleUp);
+  Engine::Task<void> grown = UIAnimation::PlayIfAlive(barScaleUp);
   co_await grown;
   if (!self || !bubbleRef) co_return;
   Engine::Task<void> shown = bubbleRef->Show();
@@ -64,7 +58,7 @@ Engine::Task<void> ExtraMoveHintAnimation::PlayUseAnimation(Engine::WeakRef<Rect
 }
 
 Engine::Task<void> ExtraMoveHintAnimation::PlayCompleteAnimation() {
-  Engine::Task<void> shrunk = PlayAnimation(barScaleDown);
+  Engine::Task<void> shrunk = UIAnimation::PlayIfAlive(barScaleDown);
   co_await shrunk;
 }
 

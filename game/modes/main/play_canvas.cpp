@@ -116,12 +116,9 @@ Engine::Task<void> HideTutorial(std::string id) {
 }
 
 // The tutorial's skip button ends the level it was offered on; once that level is over or left it
-// must not end a later one, so it goes away with its action.
+// must not end a later one.
 void WithdrawTutorialSkip() {
-  TutorialManager* tutorial = TutorialManager::Instance();
-  if (tutorial == nullptr || !tutorial->onClickSkipTutorial) return;
-  tutorial->onClickSkipTutorial = nullptr;
-  if (Engine::Node* button = tutorial->skipButton.Get()) button->SetActive(false);
+  if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->WithdrawSkip();
 }
 
 bool IsActiveCard(const AnswerSample* card) {

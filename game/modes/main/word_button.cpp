@@ -6,17 +6,8 @@
 #include <utility>
 
 namespace Fenra::GameMode::Main {
-namespace {
 
-// Plays the animation and waits; a missing one is passed at once.
-Engine::Task<void> PlayAnimation(Engine::WeakRef<Fenra::UI::Animation::UIAnimation> animation) {
-  Fenra::UI::Animation::UIAnimation* target = animation.Get();
-  if (target == nullptr) co_return;
-  Engine::Task<void> played = target->Play();
-  co_await played;
-}
-
-}  // namespace
+using Fenra::UI::Animation::UIAnimation;
 
 Engine::Task<void> WordButton::Init(std::string newWord, int newRate) {
   word = std::move(newWord);
@@ -29,7 +20,7 @@ Engine::Task<void> WordButton::Init(std::string newWord, int newRate) {
 Engine::Task<void> WordButton::SetWordState(WordButtonState to) {
   wordButtonState = to;
   if (to == WordButtonState::Hidden || to == WordButtonState::Remove) {
-    Engine::Task<void> hidden = PlayAnimation(hideAnimation);
+    Engine::Task<void> hidden = UIAnimation::PlayIfAlive(hideAnimation);
     co_await hidden;
     co_return;
   }
@@ -53,12 +44,12 @@ Engine::Task<void> WordButton::SetWordState(WordButtonState to) {
 }
 
 Engine::Task<void> WordButton::Show() {
-  Engine::Task<void> shown = PlayAnimation(showAnimation);
+  Engine::Task<void> shown = UIAnimation::PlayIfAlive(showAnimation);
   co_await shown;
 }
 
 Engine::Task<void> WordButton::Hide() {
-  Engine::Task<void> hidden = PlayAnimation(hideAnimation);
+  Engine::Task<void> hidden = UIAnimation::PlayIfAlive(hideAnimation);
   co_await hidden;
 }
 

@@ -35,14 +35,10 @@ void AnchoredPositionAnimation::BuildSteps() {
         Engine::Tweening::To(TweenTarget::Getter(target, &RectTransform::AnchoredPosition),
                              TweenTarget::Setter(target, &RectTransform::SetAnchoredPosition),
                              step.reference->AnchoredPosition(), step.time);
-    tween.SetDelay(step.startDelay).SetEase(step.ease);
-    sequence.Append(tween);
+    AppendStep(tween, step);
   }
 }
 
-RectTransform* AnchoredPositionAnimation::Target() {
-  if (!rectTransform) rectTransform = RectTransform::Of(GetNode());
-  return rectTransform.Get();
-}
+RectTransform* AnchoredPositionAnimation::Target() { return OwnComponent(rectTransform); }
 
 }  // namespace Fenra::UI::Animation

@@ -33,14 +33,10 @@ void CanvasGroupFadeAnimation::BuildSteps() {
         Engine::Tweening::To(Fenra::UI::Animation::TweenTarget::Getter(target, &CanvasGroup::Alpha),
                              Fenra::UI::Animation::TweenTarget::Setter(target, &CanvasGroup::SetAlpha), step.alpha,
                              step.time);
-    tween.SetDelay(step.startDelay).SetEase(step.ease);
-    sequence.Append(tween);
+    AppendStep(tween, step);
   }
 }
 
-CanvasGroup* CanvasGroupFadeAnimation::Target() {
-  if (!canvasGroup && GetNode() != nullptr) canvasGroup = GetNode()->GetComponent<CanvasGroup>();
-  return canvasGroup.Get();
-}
+CanvasGroup* CanvasGroupFadeAnimation::Target() { return OwnComponent(canvasGroup); }
 
 }  // namespace Fenra::Animation

@@ -36,9 +36,6 @@ void ColorAnimation::BuildSteps() {
   }
 }
 
-Image* ColorAnimation::Target() {
-  if (!image && GetNode() != nullptr) image = GetNode()->GetComponent<Image>();
-  return image.Get();
-}
+Image* ColorAnimation::Target() { return OwnComponent(image); }
 
 }  // namespace Fenra::UI::Animation

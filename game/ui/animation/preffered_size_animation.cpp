@@ -42,14 +42,10 @@ void PrefferedSizeAnimation::BuildSteps() {
   };
   for (const UIAnimationStep& step : steps) {
     Engine::Tweening::Tween tween = Engine::Tweening::To(get, set, step.prefferedSize, step.time);
-    tween.SetDelay(step.startDelay).SetEase(step.ease);
-    sequence.Append(tween);
+    AppendStep(tween, step);
   }
 }
 
-LayoutElement* PrefferedSizeAnimation::Target() {
-  if (!layoutElement && GetNode() != nullptr) layoutElement = GetNode()->GetComponent<LayoutElement>();
-  return layoutElement.Get();
-}
+LayoutElement* PrefferedSizeAnimation::Target() { return OwnComponent(layoutElement); }
 
 }  // namespace Fenra::UI::Animation

@@ -26,9 +26,6 @@ void RectPivotAnimation::BuildSteps() {
   }
 }
 
-RectTransform* RectPivotAnimation::Target() {
-  if (!rectTransform) rectTransform = RectTransform::Of(GetNode());
-  return rectTransform.Get();
-}
+RectTransform* RectPivotAnimation::Target() { return OwnComponent(rectTransform); }
 
 }  // namespace Fenra::UI::Animation

@@ -26,8 +26,7 @@ void RotateAnimation::BuildSteps() {
                      : Engine::Tweening::Rotate(TweenTarget::Getter(target, &RectTransform::EulerAngles),
                                                 TweenTarget::Setter(target, &RectTransform::SetEulerAngles),
                                                 step.rotateVector, step.time, step.rotateMode);
-    tween.SetDelay(step.startDelay).SetEase(step.ease);
-    sequence.Append(tween);
+    AppendStep(tween, step);
   }
 }
 

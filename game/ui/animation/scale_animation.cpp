@@ -22,8 +22,7 @@ void ScaleAnimation::BuildSteps() {
     Engine::Tweening::Tween tween =
         Engine::Tweening::To(TweenTarget::Getter(target, &RectTransform::LocalScale),
                              TweenTarget::Setter(target, &RectTransform::SetLocalScale), step.scale, step.time);
-    tween.SetDelay(step.startDelay).SetEase(step.ease);
-    sequence.Append(tween);
+    AppendStep(tween, step);
   }
 }
 

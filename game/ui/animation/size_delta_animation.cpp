@@ -34,14 +34,10 @@ void SizeDeltaAnimation::BuildSteps() {
         Engine::Tweening::To(TweenTarget::Getter(target, &RectTransform::SizeDelta),
                              TweenTarget::Setter(target, &RectTransform::SetSizeDelta), step.reference->SizeDelta(),
                              step.time);
-    tween.SetDelay(step.startDelay).SetEase(step.ease);
-    sequence.Append(tween);
+    AppendStep(tween, step);
   }
 }
 
-RectTransform* SizeDeltaAnimation::Target() {
-  if (!rectTransform) rectTransform = RectTransform::Of(GetNode());
-  return rectTransform.Get();
-}
+RectTransform* SizeDeltaAnimation::Target() { return OwnComponent(rectTransform); }
 
 }  // namespace Fenra::UI::Animation

@@ -43,9 +43,6 @@ void SpriteShaderAnimation::BuildSteps() {
   }
 }
 
-Image* SpriteShaderAnimation::Target() {
-  if (!image && GetNode() != nullptr) image = GetNode()->GetComponent<Image>();
-  return image.Get();
-}
+Image* SpriteShaderAnimation::Target() { return OwnComponent(image); }
 
 }  // namespace Fenra::UI::Animation

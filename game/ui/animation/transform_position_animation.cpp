@@ -33,8 +33,7 @@ void TransformPositionAnimation::BuildSteps() {
         Engine::Tweening::To(TweenTarget::Getter(target, &RectTransform::Position),
                              TweenTarget::Setter(target, &RectTransform::SetPosition), step.reference->Position(),
                              step.time);
-    tween.SetDelay(step.startDelay).SetEase(step.ease);
-    sequence.Append(tween);
+    AppendStep(tween, step);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/ui/rect_transform.h"
 
 #include <stdexcept>
 
@@ -105,6 +106,23 @@ void UIAnimation::FailRun(const std::string& what) const {
 
 void UIAnimation::LogSnapSkipped(const std::string& what) const {
   Engine::Log::Warning("{} on '{}': first step not applied, {}", KindName(), NodePath(*this), what);
+}
+
+void UIAnimation::AppendStep(Engine::Tweening::Tween tween, const UIAnimationStepBase& step) {
+  tween.SetDelay(step.startDelay).SetEase(step.ease);
+  sequence.Append(tween);
+}
+
+Engine::UI::RectTransform* UIAnimation::OwnComponent(Engine::WeakRef<Engine::UI::RectTransform>& field) {
+  if (!field && GetNode() != nullptr) field = Engine::UI::RectTransform::Of(GetNode());
+  return field.Get();
+}
+
+Engine::Task<void> UIAnimation::PlayIfAlive(Engine::WeakRef<UIAnimation> animation) {
+  UIAnimation* target = animation.Get();
+  if (target == nullptr) co_return;
+  Engine::Task<void> played = target->Play();
+  co_await played;
 }
 
 }  // namespace Fenra::UI::Animation

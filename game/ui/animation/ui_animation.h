@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/node.h"
 #include "engine/object.h"
 #include "engine/task.h"
 #include "engine/tween/ease.h"
@@ -9,6 +10,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace Engine::UI {
+class RectTransform;
+}
 
 namespace Fenra::UI::Animation {
 
@@ -46,6 +51,8 @@ class UIAnimation : public Engine::Component {
   // Runs the animation when it is idle and has steps: on an active object, the run; on an
   // inactive one, the snap to the first step. Completes when the run is over.
   virtual Engine::Task<void> Play();
+  // Plays the animation behind the handle and waits for it; a missing one is passed at once.
+  static Engine::Task<void> PlayIfAlive(Engine::WeakRef<UIAnimation> animation);
   // The kind's run. The base only snaps to the first step when setFirstStepOnStart is set.
   virtual Engine::Task<void> StartAnimation();
   // Snaps when setFirstStepOnStop is set, then kills a playing sequence without completing it.
@@ -99,6 +106,17 @@ class UIAnimation : public Engine::Component {
       if (steps[i].reference == nullptr) FailRun("step " + std::to_string(i) + " has no reference");
     }
   }
+  // Appends one step's tween to `sequence` with the step's delay and ease.
+  void AppendStep(Engine::Tweening::Tween tween, const UIAnimationStepBase& step);
+  // The component a kind animates: the field when set, else the first of its type on this node
+  // (remembered in the field).
+  template <class C>
+  C* OwnComponent(Engine::WeakRef<C>& field) {
+    if (!field && GetNode() != nullptr) field = GetNode()->template GetComponent<C>();
+    return field.Get();
+  }
+  // The same for the node's own rectangle, which every UI node has (made on first use).
+  Engine::UI::RectTransform* OwnComponent(Engine::WeakRef<Engine::UI::RectTransform>& field);
   // The kind's class name, for messages.
   virtual const char* KindName() const { return "UIAnimation"; }
 };

@@ -28,32 +28,32 @@ Engine::Task<void> Button::ButtonState::Enable(bool force) {
   if (playingDisable_ && !force) StopDisable();
   playingEnable_ = true;
   SetObjectsActive(objects, state != UIState::Hidden);
-  Engine::Task<void> played = AnimationExtensions::PlayAll(onEnableAnimations, false);
-  if (waitAnimationForTaskComplete) {
-    const std::weak_ptr<const bool> alive = life_.Watch();
-    co_await played;
-    if (alive.expired()) co_return;
-  } else {
-    // The animations belong to other nodes; their run goes on whatever becomes of this look.
-    Engine::Spawn(std::move(played));
-  }
+  Engine::Task<bool> finished = Finish(AnimationExtensions::PlayAll(onEnableAnimations, false));
+  const bool alive = co_await finished;
+  if (!alive) co_return;
   playingEnable_ = false;
 }
 
 Engine::Task<void> Button::ButtonState::Disable(bool force) {
   if (playingEnable_ && !force) StopEnable();
   playingDisable_ = true;
-  Engine::Task<void> played = AnimationExtensions::PlayAll(onDisableAnimations, false);
-  if (waitAnimationForTaskComplete) {
-    const std::weak_ptr<const bool> alive = life_.Watch();
-    co_await played;
-    if (alive.expired()) co_return;
-  } else {
-    Engine::Spawn(std::move(played));
-  }
+  Engine::Task<bool> finished = Finish(AnimationExtensions::PlayAll(onDisableAnimations, false));
+  const bool alive = co_await finished;
+  if (!alive) co_return;
   // A Hidden look leaves its objects as they are.
   if (state != UIState::Hidden) SetObjectsActive(objects, false);
   playingDisable_ = false;
+}
+
+Engine::Task<bool> Button::ButtonState::Finish(Engine::Task<void> played) {
+  if (!waitAnimationForTaskComplete) {
+    // The animations belong to other nodes; their run goes on whatever becomes of this look.
+    Engine::Spawn(std::move(played));
+    co_return true;
+  }
+  const std::weak_ptr<const bool> alive = life_.Watch();
+  co_await played;
+  co_return !alive.expired();
 }
 
 void Button::ButtonState::StopEnable() {

@@ -59,6 +59,10 @@ class Button : public Fenra::UI::Events::PointerEvents {
     bool PlayingDisable() const { return playingDisable_; }
 
    private:
+    // Waits for a step's animations with waitAnimationForTaskComplete, else lets them run on;
+    // whether this look still exists afterwards.
+    Engine::Task<bool> Finish(Engine::Task<void> played);
+
     bool playingEnable_ = false;
     bool playingDisable_ = false;
     LifeToken life_;

@@ -19,6 +19,7 @@
 #include "game/screens/popularity_bar.h"
 #include "game/screens/rate_module.h"
 #include "game/ui/base/button.h"
+#include "tests/game/fixed_next_level.h"
 #include "tests/game/modes/widget_fixture.h"
 #include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
@@ -40,16 +41,7 @@ using Fenra::GameMode::CompleteAnimation;
 using Fenra::GameMode::Main::SuccessCanvas;
 using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
 
-// The Main list as far as the ad gates and the level events need it: the next level's index.
-class FixedNextLevel final : public Fenra::GameMode::LevelDataGroup {
- public:
-  std::shared_ptr<Fenra::Classes::LevelData> NextLevel() override {
-    auto level = std::make_shared<Fenra::Classes::LevelData>();
-    level->levelIndex = nextIndex;
-    return level;
-  }
-  int nextIndex = 1;
-};
+using GameTests::FixedNextLevel;
 
 // The platform doubles outlive the scene.
 struct Services {
@@ -79,7 +71,7 @@ class MainSuccessCanvasTest : public Services, public ModeWidgetTests::WidgetFix
     remote_ = host_->CreateNode("RemoteConfigManager")->AddComponent<Fenra::RemoteConfigManager>();
     Engine::Node* store = host_->CreateNode("Database");
     store->AddComponent<Fenra::Database::Database>();
-    main_ = store->AddChild("Main")->AddComponent<FixedNextLevel>();
+    main_ = store->AddChild("Main")->AddComponent<FixedNextLevel>(1);
     main_->gameMode = Enums::GameMode::GameMode::Main;
     host_->CreateNode("MyAdManager")->AddComponent<MyAdManager>()->Initialize();
     network.CompleteInitialize(true);

@@ -237,4 +237,17 @@ TEST_F(TutorialOverlayTest, TheSkipMarksTheFirstTwelveStepsHidesTheActiveOneAndC
   }
 }
 
+TEST_F(TutorialOverlayTest, AWithdrawnSkipOfferHidesTheButtonAndItsActionIsGone) {
+  tutorial_->WithdrawSkip();
+  EXPECT_FALSE(skip_->ActiveSelf()) << "nothing offered, nothing shown";
+  int skipped = 0;
+  tutorial_->onClickSkipTutorial = [&skipped] { ++skipped; };
+  tutorial_->ShowHideSkipButton(true);
+  tutorial_->WithdrawSkip();
+  EXPECT_FALSE(skip_->ActiveSelf());
+  EXPECT_FALSE(tutorial_->onClickSkipTutorial);
+  tutorial_->OnClickSkipTutorial();
+  EXPECT_EQ(skipped, 0) << "a press after the withdrawal ends no level";
+}
+
 }  // namespace
