@@ -12,7 +12,7 @@
 #include "engine/settings.h"
 #include "engine/scene_loader.h"
 #include "game/core/game_manager.h"
-#include "game/core/scenes.h"
+#include "game/scenes/scenes.h"
 #include "game/data/wallet.h"
 #include "game/util/thread_dispatcher.h"
 #include "platform/file_notifications.h"

@@ -11,3 +11,6 @@ endfunction()
 tallyquest_check_layer(engine "platform|game|app")
 tallyquest_check_layer(platform "game|app")
 tallyquest_check_layer(game "app")
+# Inside game/, folders include in their own order (GameFolderCheck.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/GameFolderCheck.cmake)
+tallyquest_check_game_folders(${PROJECT_SOURCE_DIR}/game)

@@ -3,13 +3,9 @@
 #include "engine/awaiters.h"
 #include "engine/host.h"
 #include "engine/log.h"
-#include "game/ads/fenra_gdpr_manager.h"
-#include "game/ads/my_ad_manager.h"
 #include "game/core/remote_config_manager.h"
 #include "game/core/sound_manager.h"
 #include "game/data/game_server_manager.h"
-#include "game/ui/button_manager.h"
-#include "game/ui/splash_canvas.h"
 #include "platform/device.h"
 
 namespace Fenra {
@@ -56,7 +52,7 @@ void GameManager::SetGameState(::GameState state) {
   pendingCommits_.push_back(state);
   for (std::size_t i = 0; i < pendingCommits_.size(); ++i) {
     const ::GameState next = pendingCommits_[i];
-    if (auto* buttons = Events::ButtonManager::Instance()) buttons->ClearBackButtonAllActions();
+    if (services.clearBackActions) services.clearBackActions();
     stateChangeRequest = false;
     Engine::Log::Info("GameManager() --> game state {} -> {}", ToString(gameState), ToString(next));
     onGameStateChange.Raise(gameState, next);
@@ -84,17 +80,16 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
 
 Engine::Task<void> GameManager::StartUp() {
   SetGameState(::GameState::Initial);
-  if (auto* splash = SplashCanvas::Instance()) {
-    Engine::Task<void> shown = splash->Show();
+  if (services.showSplash) {
+    Engine::Task<void> shown = services.showSplash();
     co_await shown;
   }
   co_await Engine::DelayMs(400);
 
   // The counter counts polls, not time: about 300 polls at most, each at least 10 ms.
   float counter = 0.0f;
-  auto* consent = FenraStudio::FenraLibs::GDPR::FenraGdprManager::Instance();
-  consent->Init();
-  while (!consent->isInitAdManagerCalled && counter < 3.0f) {
+  if (services.startConsent) services.startConsent();
+  while (services.adStartReleased && !services.adStartReleased() && counter < 3.0f) {
     co_await Engine::DelayMs(10);
     counter += 0.01f;
   }
@@ -104,9 +99,7 @@ Engine::Task<void> GameManager::StartUp() {
       Engine::Task<void> ready = remote->InitializeService();
       co_await ready;
     }
-    if (auto* ads = FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager::Instance()) {
-      ads->Initialize();
-    }
+    if (services.initializeAds) services.initializeAds();
     StartTask(InitializeGameServer());
   }
 
@@ -116,8 +109,8 @@ Engine::Task<void> GameManager::StartUp() {
     sound->PlayMusic();
   }
   SetGameState(::GameState::Main);
-  if (auto* splash = SplashCanvas::Instance()) {
-    Engine::Task<void> hidden = splash->Hide();
+  if (services.hideSplash) {
+    Engine::Task<void> hidden = services.hideSplash();
     co_await hidden;
   }
 }

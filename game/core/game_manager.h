@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/component.h"
@@ -23,6 +24,19 @@ class GameManager : public Engine::Component {
   Engine::Event<::GameState, ::GameState> onGameStateChange;
   // The wanted state, raised on every request.
   Engine::Event<::GameState> onGameStateChangeRequest;
+
+  // What the commit and the start-up reach above the game core: the back-key stack, the splash
+  // screen, the consent manager and the ad policy. The scene that builds the game sets them; an
+  // empty one is skipped (no consent hook: ad start-up counts as released at once).
+  struct Services {
+    std::function<void()> clearBackActions;
+    std::function<Engine::Task<void>()> showSplash;
+    std::function<Engine::Task<void>()> hideSplash;
+    std::function<void()> startConsent;
+    std::function<bool()> adStartReleased;
+    std::function<void()> initializeAds;
+  };
+  Services services;
 
   ::GameState gameState = ::GameState::Initial;
   ::Enums::GameMode::GameMode gameMode = ::Enums::GameMode::GameMode::Main;

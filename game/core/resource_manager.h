@@ -3,7 +3,7 @@
 #include "engine/component.h"
 #include "game/core/level_resource_group.h"
 #include "game/data/enums.h"
-#include "game/modes/level_resource.h"
+#include "game/data/level_resource.h"
 
 #include <memory>
 #include <optional>

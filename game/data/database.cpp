@@ -11,7 +11,7 @@
 #include "game/core/remote_config_manager.h"
 #include "game/data/game_server_manager.h"
 #include "game/data/item_extensions.h"
-#include "game/modes/level_data_group.h"
+#include "game/data/level_data_group.h"
 
 #include <algorithm>
 #include <charconv>

@@ -10,7 +10,7 @@
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
 #include "game/data/enums.h"
-#include "game/modes/race/score_data.h"
+#include "game/data/race/score_data.h"
 #include "platform/device.h"
 #include "platform/game_server/credential_store.h"
 

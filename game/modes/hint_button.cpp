@@ -5,8 +5,8 @@
 #include "engine/ui/text.h"
 #include "game/data/item_extensions.h"
 #include "game/data/wallet.h"
-#include "game/screens/hint_buy_canvas.h"
-#include "game/screens/tutorial_manager.h"
+#include "game/menus/shop/hint_buy_canvas.h"
+#include "game/tutorial/tutorial_manager.h"
 
 #include <string>
 

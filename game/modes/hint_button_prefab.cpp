@@ -9,7 +9,7 @@
 #include "game/modes/extra_move_hint_button.h"
 #include "game/modes/fifty_hint_button.h"
 #include "game/modes/hint_button.h"
-#include "game/modes/main/widget_prefab_kit.h"
+#include "game/ui/prefab/widget_prefab_kit.h"
 #include "game/modes/remove_hint_button.h"
 
 #include <string>

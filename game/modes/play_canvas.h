@@ -3,7 +3,7 @@
 #include "game/data/classes.h"
 #include "game/data/enums.h"
 #include "game/modes/game_mode_canvas.h"
-#include "game/modes/level_resource.h"
+#include "game/data/level_resource.h"
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,6 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "game/core/game_manager.h"
-#include "game/screens/quit_game_canvas.h"
-#include "game/screens/tutorial_manager.h"
 
 #include <algorithm>
 
@@ -51,18 +49,16 @@ void ButtonManager::OnClickBackButton() {
   }
   const GameManager* game = GameManager::Instance();
   if (game == nullptr || game->GameState() != ::GameState::Main) return;
-  QuitGameCanvas* quit = QuitGameCanvas::Instance();
-  if (quit == nullptr) {
+  if (!openQuitPrompt) {
     Engine::Log::Operation(Engine::LogLevel::Warning, "ButtonManager.OnClickBackButton", "there is no quit prompt");
     return;
   }
-  quit->Show();
+  openQuitPrompt();
 }
 
 void ButtonManager::Update() {
   if (!Engine::Input::GetKeyDown(Engine::Key::Escape)) return;
-  const TutorialManager* tutorial = TutorialManager::Instance();
-  if (tutorial != nullptr && tutorial->tutorialActive) return;
+  if (backKeyHeld && backKeyHeld()) return;
   OnClickBackButton();
 }
 

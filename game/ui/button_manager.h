@@ -3,6 +3,7 @@
 #include "engine/component.h"
 #include "game/ui/back_action.h"
 
+#include <functional>
 #include <vector>
 
 namespace Fenra::Events {
@@ -20,6 +21,9 @@ class ButtonManager : public Engine::Component {
   std::vector<BackAction> onBackButtonPressActions;
   // While false, back presses are ignored.
   bool canClickBack = true;
+  // Set by the scene: opens the quit prompt, and tells whether a tutorial step holds the back key.
+  std::function<void()> openQuitPrompt;
+  std::function<bool()> backKeyHeld;
 
   void AddEventToBackButton(BackAction action);
   // Removes the first entry equal to the action (same receiver and operation); nothing when there

@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "game/core/sound_manager.h"
-#include "game/screens/item_module.h"
+#include "game/ui/widgets/item_module.h"
 #include "game/ui/item_particle_animation.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/modes/main/answer_sample.h"
-#include "game/modes/main/widget_prefab_kit.h"
+#include "game/ui/prefab/widget_prefab_kit.h"
 #include "game/ui/animation/scale_animation.h"
 #include "game/ui/ui_element.h"
 

@@ -4,7 +4,7 @@
 #include "engine/node.h"
 #include "engine/ui/image.h"
 #include "game/modes/main/double_point_module.h"
-#include "game/modes/main/widget_prefab_kit.h"
+#include "game/ui/prefab/widget_prefab_kit.h"
 #include "game/ui/ui_element.h"
 
 #include <string>

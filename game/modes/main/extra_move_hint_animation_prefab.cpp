@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/modes/main/extra_move_hint_animation.h"
-#include "game/modes/main/widget_prefab_kit.h"
+#include "game/ui/prefab/widget_prefab_kit.h"
 #include "game/ui/ui_element.h"
 
 namespace Fenra::GameMode::Main {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/modes/level_data_group.h"
+#include "game/data/level_data_group.h"
 
 namespace Fenra::GameMode::Main {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/modes/level_resource.h"
+#include "game/data/level_resource.h"
 #include "game/modes/main/answer.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/modes/main/double_point_module.h"
 #include "game/modes/main/point_animation.h"
-#include "game/modes/main/widget_prefab_kit.h"
+#include "game/ui/prefab/widget_prefab_kit.h"
 #include "game/ui/ui_element.h"
 
 namespace Fenra::GameMode::Main {

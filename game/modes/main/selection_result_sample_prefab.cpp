@@ -4,7 +4,7 @@
 #include "engine/node.h"
 #include "engine/ui/image.h"
 #include "game/modes/main/selection_result_sample.h"
-#include "game/modes/main/widget_prefab_kit.h"
+#include "game/ui/prefab/widget_prefab_kit.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include "engine/node.h"
 #include "engine/ui/particle_emitter.h"
 #include "game/modes/main/success_animation.h"
-#include "game/modes/main/widget_prefab_kit.h"
+#include "game/ui/prefab/widget_prefab_kit.h"
 #include "game/ui/ui_element.h"
 
 namespace Fenra::GameMode::Main {

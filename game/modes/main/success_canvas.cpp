@@ -10,9 +10,9 @@
 #include "game/data/item_extensions.h"
 #include "game/modes/complete_animation.h"
 #include "game/modes/main/success_canvas_reward_module.h"
-#include "game/screens/popularity_bar.h"
-#include "game/screens/rate_module.h"
-#include "game/screens/rate_us_canvas.h"
+#include "game/ui/widgets/popularity_bar.h"
+#include "game/ui/widgets/rate_module.h"
+#include "game/menus/rating/rate_us_canvas.h"
 #include "game/ui/animation/ui_animation.h"
 #include "game/ui/base/button.h"
 

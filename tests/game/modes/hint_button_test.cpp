@@ -7,7 +7,7 @@
 #include "game/data/database.h"
 #include "game/data/item_extensions.h"
 #include "game/modes/hint_button_prefab.h"
-#include "tests/game/modes/widget_fixture.h"
+#include "tests/game/modes/main/widget_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "game/modes/complete_animation_prefab.h"
 #include "engine/resource_store.h"
 #include "game/ui/ui_element.h"
-#include "tests/game/modes/widget_fixture.h"
+#include "tests/game/modes/main/widget_fixture.h"
 #include "tests/support/temp_directory.h"
 
 #include <nlohmann/json.hpp>

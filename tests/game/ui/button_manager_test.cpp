@@ -3,8 +3,8 @@
 #include "engine/host.h"
 #include "engine/input.h"
 #include "game/core/game_manager.h"
-#include "game/screens/quit_game_canvas.h"
-#include "game/screens/tutorial_manager.h"
+#include "game/popups/quit_game_canvas.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/ui/ui_element.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/test_host.h"
@@ -139,6 +139,7 @@ TEST_P(ButtonManagerIgnoreTest, BackIsIgnoredWhileBlockedOrDuringATutorialStep) 
   const IgnoreCase& c = GetParam();
   auto* tutorial = host_->CreateNode("TutorialManager")->AddComponent<Fenra::TutorialManager>();
   tutorial->tutorialActive = c.tutorialActive;
+  buttons_->backKeyHeld = [tutorial] { return tutorial->tutorialActive; };
   buttons_->canClickBack = c.canClickBack;
   int runs = 0;
   buttons_->AddEventToBackButton(BackAction::Named(this, "count", [&runs] { ++runs; }));
@@ -156,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonManagerIgnoreTest,
 TEST_F(ButtonManagerTest, EmptyStackDuringAGameModeDoesNothing) {
   AddGameManager(GameState::GameMode);
   Fenra::QuitGameCanvas* quit = Fenra::BuildQuitGameCanvas(&host_->SceneRoot());
+  buttons_->openQuitPrompt = [quit] { quit->Show(); };
   PressBack();
   host_.Frame();
   EXPECT_FALSE(quit->uiElement->IsActive());
@@ -165,6 +167,7 @@ TEST_F(ButtonManagerTest, EmptyStackDuringAGameModeDoesNothing) {
 TEST_F(ButtonManagerTest, EmptyStackOnTheMainMenuOpensTheQuitPromptAndASecondBackClosesIt) {
   AddGameManager(GameState::Main);
   Fenra::QuitGameCanvas* quit = Fenra::BuildQuitGameCanvas(&host_->SceneRoot());
+  buttons_->openQuitPrompt = [quit] { quit->Show(); };
   Fenra::UI::UIElement* prompt = quit->uiElement.Get();
   ASSERT_NE(prompt, nullptr);
   ASSERT_FALSE(prompt->IsActive());

@@ -8,7 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/sound_manager.h"
 #include "game/data/wallet.h"
-#include "game/screens/item_module.h"
+#include "game/ui/widgets/item_module.h"
 #include "game/ui/item_particle_animation_manager.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/fake_audio.h"

@@ -1,0 +1,90 @@
+#include "game/data/race/race_json.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace Fenra::UI::Modules::RaceJson {
+namespace {
+
+[[noreturn]] void Fail(const Json& j, const std::string& message) {
+  throw nlohmann::json::type_error::create(302, message, &j);
+}
+
+const Json* Find(const Json& j, const char* key) {
+  const auto it = j.find(key);
+  return it == j.end() || it->is_null() ? nullptr : &*it;
+}
+
+}  // namespace
+
+void RequireObject(const Json& j, const char* record) {
+  if (!j.is_object()) Fail(j, std::string(record) + " must be an object, but is " + j.type_name());
+}
+
+void ReadText(const Json& j, const char* key, std::string& out) {
+  const Json* v = Find(j, key);
+  if (v == nullptr) {
+    out.clear();
+    return;
+  }
+  if (v->is_string()) {
+    out = v->get<std::string>();
+  } else if (v->is_number() || v->is_boolean()) {
+    out = v->dump();
+  } else {
+    Fail(*v, std::string(key) + ": text expected, but is " + v->type_name());
+  }
+}
+
+void ReadJsonText(const Json& j, const char* key, std::string& out) {
+  const Json* v = Find(j, key);
+  if (v != nullptr && (v->is_object() || v->is_array())) {
+    out = v->dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  ReadText(j, key, out);
+}
+
+void ReadInt(const Json& j, const char* key, std::int32_t& out) {
+  const Json* v = Find(j, key);
+  if (v == nullptr) {
+    out = 0;
+    return;
+  }
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  if (v->is_number_unsigned()) {
+    const auto u = v->get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(kMax)) Fail(*v, std::string(key) + ": integer out of range");
+    out = static_cast<std::int32_t>(u);
+    return;
+  }
+  if (v->is_number_integer()) {
+    const auto i = v->get<std::int64_t>();
+    if (i < kMin || i > kMax) Fail(*v, std::string(key) + ": integer out of range");
+    out = static_cast<std::int32_t>(i);
+    return;
+  }
+  if (v->is_number_float()) {
+    const double d = v->get<double>();
+    if (!std::isfinite(d) || std::trunc(d) != d || d < kMin || d > kMax) {
+      Fail(*v, std::string(key) + ": integer expected");
+    }
+    out = static_cast<std::int32_t>(d);
+    return;
+  }
+  if (v->is_string()) {
+    const std::string_view s = v->get_ref<const std::string&>();
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) {
+      out = value;
+      return;
+    }
+  }
+  Fail(*v, std::string(key) + ": integer expected, but is " + v->type_name());
+}
+
+}  // namespace Fenra::UI::Modules::RaceJson

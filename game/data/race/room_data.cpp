@@ -1,0 +1,129 @@
+#include "game/data/race/room_data.h"
+
+#include "game/data/enums.h"
+#include "game/data/race/race_json.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace Fenra::UI::Modules {
+namespace {
+
+// Reads exactly `count` decimal digits at pos.
+bool Digits(std::string_view text, std::size_t& pos, int count, int& out) {
+  if (pos + static_cast<std::size_t>(count) > text.size()) return false;
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    const char c = text[pos + static_cast<std::size_t>(i)];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  pos += static_cast<std::size_t>(count);
+  out = value;
+  return true;
+}
+
+bool Expect(std::string_view text, std::size_t& pos, char c) {
+  if (pos >= text.size() || text[pos] != c) return false;
+  ++pos;
+  return true;
+}
+
+// Seconds since the Unix epoch of a UTC calendar date-time (fields already validated).
+std::int64_t UnixSeconds(int year, int month, int day, int hour, int minute, int second) {
+  using namespace std::chrono;
+  const sys_days date = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                       std::chrono::day{static_cast<unsigned>(day)}};
+  return static_cast<std::int64_t>(date.time_since_epoch().count()) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+}  // namespace
+
+Engine::DateTime RoomData::tournamentEndTime() const {
+  if (!valueClass.has_value()) return Engine::LocalNow();
+  return createDateTime.AddSeconds(valueClass->duration);
+}
+
+bool RoomData::HasCompleted() const {
+  return !key.empty() && valueClass.has_value() && tournamentEndTime() < Engine::LocalNow();
+}
+
+RoomData RoomData::Empty() {
+  RoomData room;
+  room.valueClass = RoomValue{};
+  room.valueClass->status = static_cast<int>(RoomStatus::READY);
+  return room;
+}
+
+std::optional<Engine::DateTime> RoomData::ParseCreateTime(std::string_view text) {
+  std::size_t pos = 0;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+  if (!Digits(text, pos, 4, year) || !Expect(text, pos, '-') || !Digits(text, pos, 2, month) ||
+      !Expect(text, pos, '-') || !Digits(text, pos, 2, day)) {
+    return std::nullopt;
+  }
+  if (pos >= text.size() || (text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ')) return std::nullopt;
+  ++pos;
+  if (!Digits(text, pos, 2, hour) || !Expect(text, pos, ':') || !Digits(text, pos, 2, minute) ||
+      !Expect(text, pos, ':') || !Digits(text, pos, 2, second)) {
+    return std::nullopt;
+  }
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    const std::size_t start = pos;
+    int scale = 100;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+      millisecond += (text[pos] - '0') * scale;
+      scale /= 10;
+      ++pos;
+    }
+    if (pos == start) return std::nullopt;
+  }
+  // Validates the fields (month, day of month, hour, ...).
+  const auto local = Engine::DateTime::Make(year, month, day, hour, minute, second, millisecond);
+  if (!local.has_value()) return std::nullopt;
+  if (pos == text.size()) return local;
+
+  int offsetSeconds = 0;
+  if (text[pos] == 'Z' || text[pos] == 'z') {
+    ++pos;
+  } else if (text[pos] == '+' || text[pos] == '-') {
+    const int sign = text[pos] == '-' ? -1 : 1;
+    ++pos;
+    int offsetHours = 0, offsetMinutes = 0;
+    if (!Digits(text, pos, 2, offsetHours)) return std::nullopt;
+    if (pos < text.size() && text[pos] == ':') ++pos;
+    if (!Digits(text, pos, 2, offsetMinutes)) return std::nullopt;
+    if (offsetHours > 23 || offsetMinutes > 59) return std::nullopt;
+    offsetSeconds = sign * (offsetHours * 3600 + offsetMinutes * 60);
+  } else {
+    return std::nullopt;
+  }
+  if (pos != text.size()) return std::nullopt;
+
+  const auto instant = static_cast<std::time_t>(UnixSeconds(year, month, day, hour, minute, second) - offsetSeconds);
+  std::tm fields{};
+  if (::localtime_r(&instant, &fields) == nullptr) return std::nullopt;
+  return Engine::DateTime::Make(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
+                                fields.tm_sec, millisecond);
+}
+
+void to_json(nlohmann::ordered_json& j, const RoomData& value) {
+  j = nlohmann::ordered_json::object();
+  j["collection"] = value.collection;
+  j["key"] = value.key;
+  j["user_id"] = value.user_id;
+  j["create_time"] = value.create_time;
+  j["value"] = value.value;
+}
+
+void from_json(const nlohmann::ordered_json& j, RoomData& value) {
+  RaceJson::RequireObject(j, "RoomData");
+  RaceJson::ReadText(j, "collection", value.collection);
+  RaceJson::ReadText(j, "key", value.key);
+  RaceJson::ReadText(j, "user_id", value.user_id);
+  RaceJson::ReadText(j, "create_time", value.create_time);
+  RaceJson::ReadJsonText(j, "value", value.value);
+}
+
+}  // namespace Fenra::UI::Modules

@@ -1,0 +1,100 @@
+#include "game/menus/main_menu/main_menu_canvas.h"
+
+#include "engine/log.h"
+#include "game/core/game_manager.h"
+#include "game/data/wallet.h"
+#include "game/menus/main_menu/main_menu_reward.h"
+
+namespace Fenra {
+
+namespace {
+MainMenuCanvas* instance = nullptr;
+}
+
+MainMenuCanvas::~MainMenuCanvas() {
+  if (instance == this) instance = nullptr;
+}
+
+MainMenuCanvas* MainMenuCanvas::Instance() { return instance; }
+
+void MainMenuCanvas::Awake() {
+  if (instance == nullptr) instance = this;
+}
+
+void MainMenuCanvas::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void MainMenuCanvas::Start() {
+  GameManager* game = GameManager::Instance();
+  if (game == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Error, "MainMenuCanvas.Start", "there is no game manager");
+    return;
+  }
+  const Engine::WeakRef<MainMenuCanvas> self(this);
+  stateChanged_ = game->onGameStateChange.Subscribe([self](::GameState from, ::GameState to) {
+    if (MainMenuCanvas* menu = self.Get()) menu->OnGameStateChanged(from, to);
+  });
+}
+
+void MainMenuCanvas::OnGameStateChanged(::GameState /*from*/, ::GameState to) {
+  if (to == ::GameState::Main) {
+    GameManager* game = GameManager::Instance();
+    if (game == nullptr) {
+      Engine::Log::Operation(Engine::LogLevel::Error, "MainMenuCanvas.OnGameStateChanged", "there is no game manager");
+      return;
+    }
+    const Engine::WeakRef<MainMenuCanvas> self(this);
+    stateChangeRequested_ = game->onGameStateChangeRequest.Subscribe([self](::GameState state) {
+      if (MainMenuCanvas* menu = self.Get()) menu->OnGameStateChangeRequest(state);
+    });
+    StartTask(Show());
+    return;
+  }
+  stateChangeRequested_.Reset();
+  StartTask(Hide());
+}
+
+void MainMenuCanvas::OnGameStateChangeRequest(::GameState state) {
+  if (state != ::GameState::GameMode) return;
+  StartTask(HideAndCommit(state));
+}
+
+Engine::Task<void> MainMenuCanvas::HideAndCommit(::GameState state) {
+  Engine::Task<void> hidden = Hide();
+  co_await hidden;
+  GameManager* game = GameManager::Instance();
+  if (game == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Error, "MainMenuCanvas.OnGameStateChangeRequest",
+                           "there is no game manager");
+    co_return;
+  }
+  game->SetGameState(state);
+}
+
+void MainMenuCanvas::CompleteShow() {
+  MenuCanvas::CompleteShow();
+  StartTask(Refresh());
+}
+
+bool MainMenuCanvas::ModeRequested() {
+  const GameManager* game = GameManager::Instance();
+  return game != nullptr && game->stateChangeRequest;
+}
+
+Engine::Task<void> MainMenuCanvas::Refresh() {
+  if (ModeRequested()) co_return;
+  if (Database::Wallet::Wallet::HaveCache()) {
+    if (MainMenuReward* reward = MainMenuReward::Instance()) {
+      Engine::Task<void> rewarded = reward->Show();
+      co_await rewarded;
+    } else {
+      Engine::Log::Operation(Engine::LogLevel::Error, "MainMenuCanvas.Refresh", "there is no reward overlay");
+    }
+  }
+  if (ModeRequested()) co_return;
+  // The later arrival steps (profile, ranks, mode unlocks, tutorials, daily reward, race entry)
+  // join here as their screens are built.
+}
+
+}  // namespace Fenra

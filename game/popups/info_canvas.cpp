@@ -1,0 +1,39 @@
+#include "game/popups/info_canvas.h"
+
+#include <utility>
+
+namespace Fenra {
+namespace {
+InfoCanvas* g_instance = nullptr;
+}
+
+InfoCanvas::InfoCanvas() {
+  if (g_instance == nullptr) g_instance = this;
+}
+
+InfoCanvas::~InfoCanvas() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+InfoCanvas* InfoCanvas::Instance() { return g_instance; }
+
+void InfoCanvas::OnDestroy() {
+  if (g_instance == this) g_instance = nullptr;
+  UIElement::OnDestroy();
+}
+
+Engine::Task<void> InfoCanvas::Show(std::string text) {
+  return ShowRoutine(Engine::WeakRef<InfoCanvas>(this), std::move(text));
+}
+
+void InfoCanvas::Initialize(const std::string& /*text*/) {}
+
+Engine::Task<void> InfoCanvas::ShowRoutine(Engine::WeakRef<InfoCanvas> self, std::string text) {
+  InfoCanvas* canvas = self.Get();
+  if (canvas == nullptr) co_return;
+  Engine::Task<void> shown = canvas->Show();
+  co_await shown;
+  if (InfoCanvas* live = self.Get()) live->Initialize(text);
+}
+
+}  // namespace Fenra

@@ -1,0 +1,230 @@
+#include "game/tutorial/tutorial_manager.h"
+
+#include "engine/awaiters.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/resource_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/localization_manager.h"
+#include "game/core/resource_manager.h"
+#include "game/data/level_resource.h"
+#include "game/core/sound_manager.h"
+#include "game/ui/prefab/popup_prefab.h"
+#include "game/ui/ui_element.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Fenra {
+
+namespace {
+
+void SetCanvasesRaised(const TutorialStep& step, bool raised) {
+  for (const Engine::WeakRef<Engine::UI::Canvas>& canvas : step.canvas) {
+    if (Engine::UI::Canvas* target = canvas.Get()) target->SetOverrideSorting(raised);
+  }
+}
+
+void SetShown(const Engine::WeakRef<Engine::Node>& node, bool shown) {
+  if (Engine::Node* target = node.Get()) target->SetActive(shown);
+}
+
+}  // namespace
+
+void TutorialManager::Start() { LoadSteps(); }
+
+bool TutorialManager::LoadSteps() {
+  const Engine::ResourceStore* resources = Engine::ResourceStore::Current();
+  if (resources == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Warning, "TutorialManager.LoadSteps",
+                           "there is no resource store; the steps set by code stay");
+    return false;
+  }
+  const std::optional<nlohmann::ordered_json> table = resources->LoadJson(stepsTablePath);
+  if (!table) {
+    Engine::Log::Operation(Engine::LogLevel::Warning, "TutorialManager.LoadSteps",
+                           "the step table " + stepsTablePath + " is missing or unreadable; the steps set by code stay");
+    return false;
+  }
+  const nlohmann::ordered_json* rows = table->is_array() ? &*table : nullptr;
+  if (rows == nullptr && table->is_object() && table->contains("steps") && (*table)["steps"].is_array()) {
+    rows = &(*table)["steps"];
+  }
+  if (rows == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Error, "TutorialManager.LoadSteps",
+                           "the step table " + stepsTablePath + " is not a list of steps");
+    return false;
+  }
+  std::vector<TutorialStep> steps;
+  for (const nlohmann::ordered_json& row : *rows) {
+    if (!row.is_object() || !row.contains("id") || !row["id"].is_string()) {
+      Engine::Log::Operation(Engine::LogLevel::Error, "TutorialManager.LoadSteps", "a step without a text id is skipped");
+      continue;
+    }
+    TutorialStep step;
+    step.id = row["id"].get<std::string>();
+    if (const TutorialStep* bound = FindStep(step.id)) {
+      step.canvas = bound->canvas;
+      step.objects = bound->objects;
+    }
+    if (row.contains("canCloseWithBlackArea") && row["canCloseWithBlackArea"].is_boolean()) {
+      step.canCloseWithBlackArea = row["canCloseWithBlackArea"].get<bool>();
+    }
+    if (row.contains("showTapButton") && row["showTapButton"].is_boolean()) {
+      step.showTapButton = row["showTapButton"].get<bool>();
+    }
+    if (row.contains("text") && row["text"].is_string()) step.text = row["text"].get<std::string>();
+    if (row.contains("answerIndex") && row["answerIndex"].is_number_integer()) {
+      step.answerIndex = row["answerIndex"].get<int>();
+    }
+    if (row.contains("captionY") && row["captionY"].is_number()) step.captionY = row["captionY"].get<float>();
+    steps.push_back(std::move(step));
+  }
+  tutorialSteps = std::move(steps);
+  AddCaptions();
+  return true;
+}
+
+void TutorialManager::AddCaptions() {
+  // The answers of the first Main level, highest rate first, for the "*" of the captions.
+  std::vector<std::pair<int, std::string>> answers;
+  if (const ResourceManager* resources = ResourceManager::Instance()) {
+    if (const auto level = resources->GetLevelResource(::Enums::GameMode::GameMode::Main, "", 0)) {
+      const auto list = level->content.find("answers");
+      if (list != level->content.end() && list->is_array()) {
+        for (const auto& answer : *list) {
+          if (!answer.is_object() || !answer.contains("text") || !answer["text"].is_string() ||
+              !answer.contains("rate") || !answer["rate"].is_number_integer()) {
+            continue;
+          }
+          const int rate = answer["rate"].get<int>();
+          if (rate > 0) answers.emplace_back(rate, answer["text"].get<std::string>());
+        }
+      }
+      std::stable_sort(answers.begin(), answers.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+  }
+  const LocalizationManager* texts = LocalizationManager::Instance();
+  for (TutorialStep& step : tutorialSteps) {
+    if (step.objects.Get() != nullptr || step.text.empty()) continue;
+    std::string caption = texts != nullptr ? texts->GetTranslatedText(step.text) : step.text;
+    const std::size_t star = caption.find('*');
+    if (star != std::string::npos && step.answerIndex >= 0 &&
+        static_cast<std::size_t>(step.answerIndex) < answers.size()) {
+      caption.replace(star, 1, answers[static_cast<std::size_t>(step.answerIndex)].second);
+    }
+    // A dark rounded panel holding the caption, so it reads over whatever the overlay dims.
+    Engine::Node* node = GetNode()->AddChild("Caption_" + step.id);
+    Engine::UI::RectTransform::Of(node)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, step.captionY},
+                                             {kCaptionSize.x, kCaptionSize.y});
+    auto* panel = node->AddComponent<Engine::UI::Image>();
+    panel->SetColor({0.07f, 0.09f, 0.2f, 0.92f});
+    panel->SetSprite(ScreenPrefab::kRoundedSprite);
+    panel->SetRaycastTarget(false);
+    Engine::Node* textNode = node->AddChild("Text");
+    Engine::UI::RectTransform::Of(textNode)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20});
+    auto* label = textNode->AddComponent<Engine::UI::Text>(std::move(caption));
+    label->SetFontSize(42);
+    label->SetRaycastTarget(false);
+    node->SetActive(false);
+    step.objects = node;
+  }
+}
+
+TutorialStep* TutorialManager::FindStep(const std::string& id) {
+  const auto found =
+      std::find_if(tutorialSteps.begin(), tutorialSteps.end(), [&id](const TutorialStep& step) { return step.id == id; });
+  return found == tutorialSteps.end() ? nullptr : &*found;
+}
+
+bool TutorialManager::CanShowTutorial(const std::string& id) const {
+  TutorialStep probe;
+  probe.id = id;
+  return !probe.HasShow();
+}
+
+Engine::Task<void> TutorialManager::ShowTutorial(std::string id, bool waitHide) {
+  if (!CanShowTutorial(id)) co_return;
+  TutorialStep* step = FindStep(id);
+  if (step == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Error, "TutorialManager.ShowTutorial", "there is no step " + id);
+    co_return;
+  }
+  if (Engine::Node* tap = tapToContinue.Get()) {
+    Engine::UI::RectTransform::Of(tap)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                            {0, step->captionY - kCaptionSize.y / 2 - kTapHintGap - kTapHintHeight / 2},
+                                            {800, kTapHintHeight});
+  }
+  SetShown(tapToContinue, step->canCloseWithBlackArea && step->showTapButton);
+  activeTutorial = id;
+  if (UI::UIElement* black = blackScreen.Get()) StartTask(black->Show());
+  SetCanvasesRaised(*step, true);
+  SetShown(step->objects, true);
+  step->SetShow();
+  onShowTutorial.Raise();
+  tutorialActive = true;
+  if (!waitHide) co_return;
+  while (tutorialActive) {
+    co_await Engine::NextFrame();
+  }
+}
+
+Engine::Task<void> TutorialManager::HideTutorial(std::string id) {
+  SetShown(tapToContinue, false);
+  TutorialStep* step = FindStep(id);
+  if (step == nullptr) co_return;
+  const Engine::Node* objects = step->objects.Get();
+  if (objects == nullptr || !objects->ActiveSelf()) co_return;
+  SetCanvasesRaised(*step, false);
+  SetShown(step->objects, false);
+  if (UI::UIElement* black = blackScreen.Get()) {
+    Engine::Task<void> hidden = black->Hide();
+    co_await hidden;
+  }
+  onHideTutorial.Raise();
+  tutorialActive = false;
+}
+
+void TutorialManager::HideActiveTutorial() { StartTask(HideTutorial(activeTutorial)); }
+
+void TutorialManager::ShowHideSkipButton(bool show) {
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(SoundType::SFX_UI_Click_Generic);
+  SetShown(skipButton, show);
+}
+
+void TutorialManager::WithdrawSkip() {
+  if (!onClickSkipTutorial) return;
+  onClickSkipTutorial = nullptr;
+  SetShown(skipButton, false);
+}
+
+void TutorialManager::OnClickBlackMask() {
+  const TutorialStep* step = FindStep(activeTutorial);
+  if (step == nullptr || !step->canCloseWithBlackArea) return;
+  HideActiveTutorial();
+}
+
+void TutorialManager::OnClickSkipTutorial() {
+  const std::size_t marked = std::min(tutorialSteps.size(), static_cast<std::size_t>(kSkippedSteps));
+  if (marked < static_cast<std::size_t>(kSkippedSteps)) {
+    Engine::Log::Operation(Engine::LogLevel::Warning, "TutorialManager.OnClickSkipTutorial",
+                           "the step list is shorter than the skipped steps");
+  }
+  for (std::size_t i = 0; i < marked; ++i) tutorialSteps[i].SetShow();
+  HideActiveTutorial();
+  ShowHideSkipButton(false);
+  // A copy runs, so that the action may replace or clear itself.
+  const std::function<void()> action = onClickSkipTutorial;
+  if (action) action();
+}
+
+}  // namespace Fenra

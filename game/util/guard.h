@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/log.h"
+
+#include <string_view>
+#include <utility>
+
+// The one shape of a guard clause: log what went wrong in the operation ("{operation}() -->
+// {message}") and hand back the value the caller returns, so a guard reads as one line:
+//   if (parent == nullptr) return Fenra::Guard::Fail("BuildMainMode", "the parent is missing", nullptr);
+// Fail logs an error, Warn a warning; the forms without a value return nothing.
+namespace Fenra::Guard {
+
+template <class T>
+T Fail(std::string_view operation, std::string_view message, T value) {
+  Engine::Log::Operation(Engine::LogLevel::Error, operation, message);
+  return std::move(value);
+}
+
+inline void Fail(std::string_view operation, std::string_view message) {
+  Engine::Log::Operation(Engine::LogLevel::Error, operation, message);
+}
+
+template <class T>
+T Warn(std::string_view operation, std::string_view message, T value) {
+  Engine::Log::Operation(Engine::LogLevel::Warning, operation, message);
+  return std::move(value);
+}
+
+inline void Warn(std::string_view operation, std::string_view message) {
+  Engine::Log::Operation(Engine::LogLevel::Warning, operation, message);
+}
+
+}  // namespace Fenra::Guard

@@ -1,0 +1,196 @@
+#include "game/core/game_manager.h"
+
+#include "engine/host.h"
+#include "engine/prefs_store.h"
+#include "game/ads/fenra_gdpr_manager.h"
+#include "game/ads/my_ad_manager.h"
+#include "game/scenes/scenes.h"
+#include "game/data/wallet.h"
+#include "game/ui/button_manager.h"
+#include "tests/support/capture_log.h"
+#include "tests/support/fake_ad_network.h"
+#include "tests/support/fake_analytics.h"
+#include "tests/support/fake_audio.h"
+#include "tests/support/fake_consent.h"
+#include "tests/support/fake_device.h"
+#include "tests/support/fake_notifications.h"
+#include "tests/support/fake_remote_config.h"
+#include "tests/support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Fenra::GameManager;
+using Outcome = Platform::ConsentService::Outcome;
+
+// The main scene on a manual clock with every platform service replaced by a double.
+class GameManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::PrefsStore::SetCurrent(&prefs_);
+    Fenra::Database::Wallet::Wallet::Unload();
+  }
+  void TearDown() override {
+    Fenra::Database::Wallet::Wallet::Unload();
+    Engine::PrefsStore::SetCurrent(nullptr);
+  }
+
+  // Builds the main scene and records every commit with the real time it happened at.
+  void BuildScene() {
+    Fenra::Scenes::BuildMainScene(host_.Get());
+    game_ = GameManager::Instance();
+    ASSERT_NE(game_, nullptr);
+    subscription_ = game_->onGameStateChange.Subscribe([this](GameState from, GameState to) {
+      commits_.push_back({from, to});
+      commitTimes_.push_back(host_->RealTime());
+      seenDuringCommit_.push_back(game_->GameState());
+    });
+  }
+
+  // Real seconds until the state became Main, or none within the limit.
+  std::optional<double> RunToMain(double limitSeconds) {
+    const bool reached = host_->RunUntil([this] { return game_->GameState() == GameState::Main; }, limitSeconds);
+    if (!reached) return std::nullopt;
+    return commitTimes_.back();
+  }
+
+  Engine::PrefsStore prefs_;
+  TestSupport::FakeDevice device_;
+  TestSupport::FakeRemoteConfig remote_;
+  TestSupport::FakeAnalytics analytics_;
+  TestSupport::FakeNotifications notifications_;
+  TestSupport::FakeAudio audio_;
+  TestSupport::FakeConsent consent_;
+  TestSupport::FakeAdNetwork ads_;
+  TestSupport::TestHost host_;
+  GameManager* game_ = nullptr;
+  Engine::Subscription subscription_;
+  std::vector<std::pair<GameState, GameState>> commits_;
+  std::vector<double> commitTimes_;
+  std::vector<GameState> seenDuringCommit_;
+};
+
+TEST_F(GameManagerTest, OnlineWithConsentAtOnceReachesMainAfterTheSplashWaits) {
+  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  BuildScene();
+  auto mainAt = RunToMain(10.0);
+  ASSERT_TRUE(mainAt.has_value());
+  // 400 ms, one 10 ms poll (a frame here), the readiness of remote configuration (at once with
+  // this double), then 1500 ms.
+  EXPECT_NEAR(*mainAt, 0.4 + 1.5, 0.1);
+  EXPECT_FALSE(remote_.Calls().empty()) << "remote configuration starts when online";
+  auto* ads = FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager::Instance();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_TRUE(ads->Initialized());
+  EXPECT_EQ(audio_.MusicVolume(), 1.0f) << "music starts with the saved switch on";
+}
+
+TEST_F(GameManagerTest, OfflineSkipsRemoteConfigurationAndAds) {
+  device_.SetReachable(false);
+  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  BuildScene();
+  auto mainAt = RunToMain(10.0);
+  ASSERT_TRUE(mainAt.has_value());
+  EXPECT_NEAR(*mainAt, 0.4 + 1.5, 0.1);
+  EXPECT_TRUE(remote_.Calls().empty());
+  EXPECT_FALSE(FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager::Instance()->Initialized());
+}
+
+TEST_F(GameManagerTest, ConsentNeverReleasedStillReachesMainAfterThePollBound) {
+  BuildScene();  // the double holds the request and never answers
+  auto mainAt = RunToMain(20.0);
+  ASSERT_TRUE(mainAt.has_value());
+  EXPECT_FALSE(FenraStudio::FenraLibs::GDPR::FenraGdprManager::Instance()->isInitAdManagerCalled);
+  // About 300 polls of one 60 Hz frame each (each poll waits 10 ms, which a frame exceeds).
+  const double polls = (*mainAt - 0.4 - 1.5) * 60.0;
+  EXPECT_GT(polls, 290.0);
+  EXPECT_LT(polls, 310.0);
+}
+
+TEST_F(GameManagerTest, ConsentAnsweredLaterEndsThePollEarly) {
+  BuildScene();
+  host_.Advance(1.0);
+  ASSERT_TRUE(consent_.Complete(Outcome::Obtained));
+  auto mainAt = RunToMain(10.0);
+  ASSERT_TRUE(mainAt.has_value());
+  EXPECT_NEAR(*mainAt, 1.0 + 1.5, 0.1);
+  EXPECT_TRUE(FenraStudio::FenraLibs::GDPR::FenraGdprManager::Instance()->isInitAdManagerCalled);
+}
+
+TEST_F(GameManagerTest, FirstCommitIsInitialToInitialAndHandlersSeeTheOldState) {
+  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  BuildScene();
+  ASSERT_TRUE(RunToMain(10.0).has_value());
+  ASSERT_EQ(commits_.size(), 2u);
+  EXPECT_EQ(commits_[0], std::make_pair(GameState::Initial, GameState::Initial));
+  EXPECT_EQ(commits_[1], std::make_pair(GameState::Initial, GameState::Main));
+  EXPECT_EQ(seenDuringCommit_[1], GameState::Initial) << "the state is stored after the event";
+}
+
+TEST_F(GameManagerTest, CommitClearsBackActionsAndThePendingRequest) {
+  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  BuildScene();
+  ASSERT_TRUE(RunToMain(10.0).has_value());
+  auto* buttons = Fenra::Events::ButtonManager::Instance();
+  ASSERT_NE(buttons, nullptr);
+  int requests = 0;
+  auto sub = game_->onGameStateChangeRequest.Subscribe([&](GameState wanted) {
+    EXPECT_EQ(wanted, GameState::GameMode);
+    ++requests;
+  });
+  // Without the main menu, which would answer the request by handing over to the mode.
+  Engine::Destroy(host_->Find("MainMenu"));
+  host_.Frame();
+  buttons->AddEventToBackButton(Fenra::Events::BackAction::Named(this, "close", [] {}));
+  game_->GameModeRequest(Enums::GameMode::GameMode::FastFame);
+  EXPECT_TRUE(game_->stateChangeRequest);
+  EXPECT_EQ(game_->gameMode, Enums::GameMode::GameMode::FastFame);
+  EXPECT_EQ(game_->GameState(), GameState::Main) << "a request changes no state by itself";
+  game_->SetGameState(GameState::GameMode);
+  EXPECT_FALSE(game_->stateChangeRequest);
+  EXPECT_TRUE(buttons->onBackButtonPressActions.empty());
+  EXPECT_EQ(requests, 1);
+}
+
+TEST_F(GameManagerTest, ACommitMadeDuringACommitFollowsItInsteadOfBeingOverwritten) {
+  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  BuildScene();
+  ASSERT_TRUE(RunToMain(10.0).has_value());
+  std::vector<std::pair<GameState, GameState>> seen;
+  auto sub = game_->onGameStateChange.Subscribe([&](GameState from, GameState to) {
+    seen.emplace_back(from, to);
+    // A mode that cannot start sends the player straight back.
+    if (to == GameState::GameMode) game_->SetGameState(GameState::Main);
+  });
+  game_->SetGameState(GameState::GameMode);
+  EXPECT_EQ(game_->GameState(), GameState::Main);
+  EXPECT_EQ(seen, (std::vector<std::pair<GameState, GameState>>{{GameState::Main, GameState::GameMode},
+                                                                 {GameState::GameMode, GameState::Main}}));
+}
+
+TEST_F(GameManagerTest, LosingFocusStopsScaledTime) {
+  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  BuildScene();
+  host_.Frame();
+  host_->NotifyFocus(false);
+  EXPECT_EQ(host_->TimeScale(), 0.0);
+  host_->NotifyFocus(true);
+  EXPECT_EQ(host_->TimeScale(), 1.0);
+}
+
+TEST_F(GameManagerTest, SecondGameManagerDestroysItself) {
+  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  BuildScene();
+  Engine::Node* second = host_->CreateNode("GameManager2");
+  second->AddComponent<GameManager>();
+  host_.Frame();
+  EXPECT_EQ(GameManager::Instance(), game_);
+  EXPECT_EQ(host_->Find("GameManager2"), nullptr);
+}
+
+}  // namespace

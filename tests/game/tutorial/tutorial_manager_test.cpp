@@ -1,0 +1,253 @@
+#include "game/tutorial/tutorial_manager.h"
+
+#include "engine/prefs_store.h"
+#include "engine/resource_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ui/ui_element.h"
+#include "tests/game/ui/ui_fixture.h"
+#include "tests/support/capture_log.h"
+#include "tests/support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Fenra::TutorialManager;
+
+TEST(TutorialManagerTest, OneInstanceWithNoStepActiveAtFirst) {
+  TestSupport::TestHost host;
+  auto* first = host->CreateNode("TutorialManager")->AddComponent<Fenra::TutorialManager>();
+  EXPECT_EQ(Fenra::TutorialManager::Instance(), first);
+  EXPECT_FALSE(first->tutorialActive);
+  Engine::Node* secondNode = host->CreateNode("SecondTutorialManager");
+  secondNode->AddComponent<Fenra::TutorialManager>();
+  host.Frame();
+  EXPECT_EQ(Fenra::TutorialManager::Instance(), first);
+  EXPECT_EQ(host->Find("SecondTutorialManager"), nullptr);
+  Engine::Destroy(first->GetNode());
+  host.Frame();
+  EXPECT_EQ(Fenra::TutorialManager::Instance(), nullptr);
+}
+
+class TutorialOverlayTest : public UITestSupport::UIFixture {
+ protected:
+  TutorialOverlayTest() {
+    previousStore_ = Engine::PrefsStore::SetCurrent(&store_);
+    Engine::Node* root = AddFull(canvas_, "Tutorial");
+    tutorial_ = root->AddComponent<TutorialManager>();
+    Engine::Node* black = AddFull(root, "Black");
+    blackScreen_ = black->AddComponent<Fenra::UI::UIElement>();
+    blackScreen_->SetHideAnimations({Ref(AddAnimation(black, "black hide", 0.5f))});
+    black->SetActive(false);
+    tutorial_->blackScreen = blackScreen_;
+    tap_ = AddFull(root, "Tap");
+    tap_->SetActive(false);
+    tutorial_->tapToContinue = tap_;
+    skip_ = AddFull(root, "Skip");
+    skip_->SetActive(false);
+    tutorial_->skipButton = skip_;
+    for (int i = 0; i < 14; ++i) AddStep("step_" + std::to_string(i), i % 2 == 0);
+    host_.Frame();  // Start: no table here, the steps set above stay
+  }
+  ~TutorialOverlayTest() override { Engine::PrefsStore::SetCurrent(previousStore_); }
+
+  void AddStep(const std::string& id, bool closeWithBlack) {
+    Fenra::TutorialStep step;
+    step.id = id;
+    Engine::Node* raised = AddFull(canvas_, id + "_canvas");
+    auto* raisedCanvas = raised->AddComponent<Engine::UI::Canvas>();
+    step.canvas = {raisedCanvas};
+    Engine::Node* objects = AddFull(canvas_, id + "_objects");
+    objects->SetActive(false);
+    step.objects = objects;
+    step.canCloseWithBlackArea = closeWithBlack;
+    tutorial_->tutorialSteps.push_back(step);
+  }
+  Fenra::TutorialStep& Step(int i) { return tutorial_->tutorialSteps[static_cast<std::size_t>(i)]; }
+  bool Showing(int i) { return Step(i).objects.Get()->ActiveSelf(); }
+  bool Raised(int i) { return Step(i).canvas[0].Get()->OverrideSorting(); }
+
+  TestSupport::CaptureLog log_;
+  Engine::PrefsStore store_;
+  Engine::PrefsStore* previousStore_ = nullptr;
+  TutorialManager* tutorial_ = nullptr;
+  Fenra::UI::UIElement* blackScreen_ = nullptr;
+  Engine::Node* tap_ = nullptr;
+  Engine::Node* skip_ = nullptr;
+};
+
+TEST_F(TutorialOverlayTest, WithoutItsTableTheStepsSetByCodeStayAndTheMissingTableIsLogged) {
+  EXPECT_EQ(tutorial_->tutorialSteps.size(), 14u);
+  EXPECT_TRUE(log_.Contains("the steps set by code stay", Engine::LogLevel::Warning));
+}
+
+TEST_F(TutorialOverlayTest, TheTableSetsTheOrderAndFlagsAndKeepsWhatTheScreensBound) {
+  Engine::ResourceStore assets(Engine::ResourceStore::DefaultRoot());
+  Engine::ResourceStore* previous = Engine::ResourceStore::SetCurrent(&assets);
+  tutorial_->tutorialSteps[0].id = "level_step_3";  // bound by a screen before the table is read
+  Engine::Node* bound = Step(0).objects.Get();
+  const bool loaded = tutorial_->LoadSteps();
+  Engine::ResourceStore::SetCurrent(previous);
+  ASSERT_TRUE(loaded);
+  ASSERT_GE(tutorial_->tutorialSteps.size(), 18u);
+  EXPECT_EQ(Step(0).id, "first_play");
+  for (int i = 1; i < 12; ++i) EXPECT_EQ(Step(i).id, "level_step_" + std::to_string(i)) << "the skipped steps first";
+  Fenra::TutorialStep* third = tutorial_->FindStep("level_step_3");
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->objects.Get(), bound);
+  EXPECT_FALSE(third->text.empty());
+  EXPECT_EQ(tutorial_->FindStep("step_5"), nullptr) << "ids the table does not list are gone";
+}
+
+TEST_F(TutorialOverlayTest, AStepShowsOnceMarksItselfAndRaisesItsCanvases) {
+  int shows = 0;
+  Engine::Subscription counted = tutorial_->onShowTutorial.Subscribe([&shows] { ++shows; });
+  EXPECT_TRUE(tutorial_->CanShowTutorial("step_2"));
+  Engine::Task<void> shown = tutorial_->ShowTutorial("step_2", false);
+  EXPECT_TRUE(shown.IsCompleted()) << "without waitHide it completes at once";
+  EXPECT_TRUE(Showing(2));
+  EXPECT_TRUE(Raised(2));
+  EXPECT_TRUE(blackScreen_->IsActive());
+  EXPECT_TRUE(tap_->ActiveSelf()) << "canCloseWithBlackArea with the default showTapButton";
+  EXPECT_EQ(store_.GetInt("step_2"), 1);
+  EXPECT_FALSE(tutorial_->CanShowTutorial("step_2"));
+  EXPECT_TRUE(tutorial_->tutorialActive);
+  EXPECT_EQ(tutorial_->activeTutorial, "step_2");
+  EXPECT_EQ(shows, 1);
+
+  Engine::Task<void> hidden = tutorial_->HideTutorial("step_2");
+  ASSERT_TRUE(RunUntilDone(hidden));
+  // Shown before: nothing happens, also with waitHide.
+  Engine::Task<void> again = tutorial_->ShowTutorial("step_2", true);
+  EXPECT_TRUE(again.IsCompleted());
+  EXPECT_FALSE(Showing(2));
+  EXPECT_FALSE(tutorial_->tutorialActive);
+  EXPECT_EQ(shows, 1);
+}
+
+// A step of the table that no screen bound gets its caption, so that it shows something and,
+// above all, can be hidden again (hiding needs the step's objects showing).
+TEST_F(TutorialOverlayTest, ATableStepWithoutBoundObjectsGetsItsCaptionAndCanBeHidden) {
+  Engine::ResourceStore assets(Engine::ResourceStore::DefaultRoot());
+  Engine::ResourceStore* previous = Engine::ResourceStore::SetCurrent(&assets);
+  const bool loaded = tutorial_->LoadSteps();
+  Engine::ResourceStore::SetCurrent(previous);
+  ASSERT_TRUE(loaded);
+  Fenra::TutorialStep* step = tutorial_->FindStep("level_step_1");
+  ASSERT_NE(step, nullptr);
+  Engine::Node* caption = step->objects.Get();
+  ASSERT_NE(caption, nullptr);
+  ASSERT_NE(caption->FindChild("Text"), nullptr);
+  const auto* label = caption->FindChild("Text")->GetComponent<Engine::UI::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetText(), step->text) << "no localisation installed: the English text";
+  EXPECT_FALSE(caption->ActiveSelf());
+  // The table places this step's caption below the screen's centre.
+  EXPECT_FLOAT_EQ(Engine::UI::RectTransform::Of(caption)->AnchoredPosition().y, step->captionY);
+  EXPECT_LT(step->captionY, 0.0f);
+
+  Engine::Task<void> shown = tutorial_->ShowTutorial("level_step_1", false);
+  EXPECT_TRUE(caption->ActiveSelf());
+  EXPECT_TRUE(tutorial_->tutorialActive);
+  ASSERT_TRUE(tap_->ActiveSelf()) << "the step closes with a tap anywhere";
+  EXPECT_LT(Engine::UI::RectTransform::Of(tap_)->WorldRect().YMax(),
+            Engine::UI::RectTransform::Of(caption)->WorldRect().YMin())
+      << "the tap hint sits under the caption";
+  Engine::Task<void> hidden = tutorial_->HideTutorial("level_step_1");
+  ASSERT_TRUE(RunUntilDone(hidden));
+  EXPECT_FALSE(caption->ActiveSelf());
+  EXPECT_FALSE(tutorial_->tutorialActive);
+}
+
+TEST_F(TutorialOverlayTest, HideLowersTheStepWaitsForTheBlackScreenAndReleasesAWaitingCaller) {
+  int hides = 0;
+  Engine::Subscription counted = tutorial_->onHideTutorial.Subscribe([&hides] { ++hides; });
+  Engine::Task<void> waiting = tutorial_->ShowTutorial("step_3", true);
+  EXPECT_FALSE(tap_->ActiveSelf()) << "the step cannot be closed on the black area";
+  host_.Advance(1.0);
+  EXPECT_FALSE(waiting.IsCompleted());
+
+  Engine::Task<void> hidden = tutorial_->HideTutorial("step_3");
+  EXPECT_FALSE(Showing(3));
+  EXPECT_FALSE(Raised(3));
+  host_.Advance(0.3);
+  EXPECT_EQ(hides, 0) << "the black screen is still hiding";
+  EXPECT_TRUE(tutorial_->tutorialActive);
+  ASSERT_TRUE(RunUntilDone(hidden));
+  EXPECT_EQ(hides, 1);
+  EXPECT_FALSE(tutorial_->tutorialActive);
+  EXPECT_FALSE(blackScreen_->IsActive());
+  host_.Frame();
+  EXPECT_TRUE(waiting.IsCompleted());
+}
+
+TEST_F(TutorialOverlayTest, HidingAStepThatIsNotShowingOnlyHidesTheTapHint) {
+  Engine::Task<void> shown = tutorial_->ShowTutorial("step_4", false);
+  int hides = 0;
+  Engine::Subscription counted = tutorial_->onHideTutorial.Subscribe([&hides] { ++hides; });
+  for (const char* id : {"step_5", "no_such_step"}) {
+    SCOPED_TRACE(id);
+    tap_->SetActive(true);
+    Engine::Task<void> hidden = tutorial_->HideTutorial(id);
+    EXPECT_TRUE(hidden.IsCompleted());
+    EXPECT_FALSE(tap_->ActiveSelf());
+    EXPECT_TRUE(tutorial_->tutorialActive);
+    EXPECT_TRUE(blackScreen_->IsActive());
+    EXPECT_EQ(hides, 0);
+  }
+}
+
+TEST_F(TutorialOverlayTest, TheBlackAreaClosesOnlyStepsThatAllowIt) {
+  struct Case {
+    int step;
+    bool closes;
+  };
+  const Case cases[] = {{6, true}, {7, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    Engine::Task<void> shown = tutorial_->ShowTutorial("step_" + std::to_string(c.step), false);
+    tutorial_->OnClickBlackMask();
+    host_.Advance(1.0);
+    EXPECT_EQ(Showing(c.step), !c.closes);
+    EXPECT_EQ(tutorial_->tutorialActive, !c.closes);
+    Engine::Task<void> hidden = tutorial_->HideTutorial("step_" + std::to_string(c.step));
+    ASSERT_TRUE(RunUntilDone(hidden));
+  }
+}
+
+TEST_F(TutorialOverlayTest, TheSkipMarksTheFirstTwelveStepsHidesTheActiveOneAndCallsTheHandler) {
+  tutorial_->ShowHideSkipButton(true);
+  EXPECT_TRUE(skip_->ActiveSelf());
+  int skipped = 0;
+  tutorial_->onClickSkipTutorial = [&skipped] { ++skipped; };
+  Engine::Task<void> waiting = tutorial_->ShowTutorial("step_1", true);
+  tutorial_->OnClickSkipTutorial();
+  ASSERT_TRUE(RunUntilDone(waiting));
+  EXPECT_FALSE(Showing(1));
+  EXPECT_FALSE(skip_->ActiveSelf());
+  EXPECT_EQ(skipped, 1);
+  for (int i = 0; i < 14; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(tutorial_->CanShowTutorial("step_" + std::to_string(i)), i >= 12);
+  }
+}
+
+TEST_F(TutorialOverlayTest, AWithdrawnSkipOfferHidesTheButtonAndItsActionIsGone) {
+  tutorial_->WithdrawSkip();
+  EXPECT_FALSE(skip_->ActiveSelf()) << "nothing offered, nothing shown";
+  int skipped = 0;
+  tutorial_->onClickSkipTutorial = [&skipped] { ++skipped; };
+  tutorial_->ShowHideSkipButton(true);
+  tutorial_->WithdrawSkip();
+  EXPECT_FALSE(skip_->ActiveSelf());
+  EXPECT_FALSE(tutorial_->onClickSkipTutorial);
+  tutorial_->OnClickSkipTutorial();
+  EXPECT_EQ(skipped, 0) << "a press after the withdrawal ends no level";
+}
+
+}  // namespace
