@@ -5,8 +5,8 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "game/core/sound_manager.h"
-#include "game/ui/widgets/item_module.h"
 #include "game/ui/item_particle_animation.h"
+#include "game/ui/widgets/item_module.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,6 +15,12 @@ namespace Fenra {
 namespace {
 
 ItemParticleAnimationManager* g_instance = nullptr;
+
+// The registered counters in the order they registered.
+std::vector<Engine::WeakRef<ItemModule>>& FlightTargets() {
+  static std::vector<Engine::WeakRef<ItemModule>> targets;
+  return targets;
+}
 
 // Hints have no counter of their own on the screens: their icons fly to the coins.
 ItemType CounterTypeFor(ItemType type) {
@@ -100,25 +106,38 @@ void ItemParticleAnimationManager::RemoveAnimationSample(const Engine::WeakRef<I
   if (it != animations.end()) animations.erase(it);
 }
 
+void ItemParticleAnimationManager::RegisterFlightTarget(ItemModule* counter) {
+  auto& targets = FlightTargets();
+  // Entries of counters that went without unregistering (their objects are gone) are dropped here.
+  std::erase_if(targets, [](const Engine::WeakRef<ItemModule>& entry) { return entry.Get() == nullptr; });
+  const Engine::WeakRef<ItemModule> ref(counter);
+  if (std::find(targets.begin(), targets.end(), ref) == targets.end()) targets.push_back(ref);
+}
+
+void ItemParticleAnimationManager::UnregisterFlightTarget(const ItemModule* counter) {
+  const Engine::WeakRef<ItemModule> ref(counter);
+  std::erase(FlightTargets(), ref);
+}
+
 Engine::UI::RectTransform* ItemParticleAnimationManager::FindTarget(
     ItemType type, const Engine::UI::RectTransform& startPosition) const {
   const ItemType wanted = CounterTypeFor(type);
-  Engine::Host* host = Engine::Host::Current();
-  if (host != nullptr) {
-    // Active counters, nearest to the start first; equal distances keep the scene's order.
+  {
+    // The enabled counters of the item, nearest to the start first; equal distances keep the order
+    // in which the counters were enabled.
     const Engine::Vector3 origin = startPosition.Position();
-    std::vector<std::pair<float, ItemModule*>> counters;
-    for (ItemModule* module : host->SceneRoot().GetComponentsInChildren<ItemModule>(false)) {
-      const Engine::Vector3 position = Engine::UI::RectTransform::Of(module->GetNode())->Position();
-      counters.emplace_back(Engine::Vector3::Distance(position, origin), module);
+    std::vector<std::pair<float, const ItemModule*>> counters;
+    for (const Engine::WeakRef<ItemModule>& target : FlightTargets()) {
+      const ItemModule* counter = target.Get();
+      if (counter == nullptr || counter->type != wanted) continue;
+      const Engine::Vector3 position = Engine::UI::RectTransform::Of(counter->GetNode())->Position();
+      counters.emplace_back(Engine::Vector3::Distance(position, origin), counter);
     }
     std::stable_sort(counters.begin(), counters.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    const auto match = std::find_if(counters.begin(), counters.end(),
-                                    [wanted](const auto& entry) { return entry.second->type == wanted; });
-    if (match != counters.end()) {
+    if (!counters.empty()) {
       // A counter without an icon has nowhere to land: the fallbacks below apply.
-      if (Engine::UI::RectTransform* icon = match->second->icon.Get()) return icon;
+      if (Engine::UI::RectTransform* icon = counters.front().second->icon.Get()) return icon;
     }
   }
   if (const Fenra::ParticleSample* sample = FindSample(type)) {

@@ -14,6 +14,7 @@
 namespace Fenra {
 
 class ItemParticleAnimation;
+class ItemModule;
 
 // Starts the item icon flights: small copies of a wallet item's icon that burst out where a
 // reward is shown and fly to the item's counter (see ItemParticleAnimation for one flight).
@@ -66,6 +67,12 @@ class ItemParticleAnimationManager : public Engine::Component {
   NodePrefab ParticleSample(ItemType type) const;
   // Takes a flight off the list of running flights.
   void RemoveAnimationSample(const Engine::WeakRef<ItemParticleAnimation>& animation);
+
+  // The wallet counters that flights may land on register themselves while they are enabled (a
+  // counter's item and icon are read when a flight looks for its target). The register is kept for
+  // the run, not per manager, so a counter enabled before the manager exists is found too.
+  static void RegisterFlightTarget(ItemModule* counter);
+  static void UnregisterFlightTarget(const ItemModule* counter);
 
   // Where a flight of the item would land when no target is given (null when nowhere); see
   // PlayAnimation.

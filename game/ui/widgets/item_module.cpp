@@ -30,6 +30,7 @@ void ItemModule::OnEnable() {
     if (module != nullptr && changed == module->type) module->UpdateCount();
   });
   UpdateCount();
+  ItemParticleAnimationManager::RegisterFlightTarget(this);
   if (!setReferenceParticleManager) return;
   Engine::UI::RectTransform* target = icon.Get();
   if (target == nullptr) return;
@@ -40,6 +41,7 @@ void ItemModule::OnEnable() {
 
 void ItemModule::OnDisable() {
   walletChanged_.Reset();
+  ItemParticleAnimationManager::UnregisterFlightTarget(this);
   UIElement::OnDisable();
 }
 

@@ -179,6 +179,29 @@ TEST_F(ItemParticleAnimationTest, IconsLandOnTheTargetTheSceneOffers) {
   }
 }
 
+// Counters register themselves while enabled: one switched off stops being a target, one switched
+// on again is one, and a counter enabled before the manager existed is found by it.
+TEST_F(ItemParticleAnimationTest, CountersAreTargetsWhileTheyAreEnabled) {
+  RectTransform* start = Place(canvas_, "Start", {540, 200, 0});
+  ItemModule* near = AddCounter("CoinNear", ItemType::Coin, {540, 400, 0});
+  ItemModule* far = AddCounter("CoinFar", ItemType::Coin, {540, 1500, 0});
+  EXPECT_EQ(manager_->FindTarget(ItemType::Coin, *start), near->icon.Get());
+  near->GetNode()->SetActive(false);
+  EXPECT_EQ(manager_->FindTarget(ItemType::Coin, *start), far->icon.Get());
+  near->GetNode()->SetActive(true);
+  EXPECT_EQ(manager_->FindTarget(ItemType::Coin, *start), near->icon.Get());
+  Engine::Destroy(near->GetNode());
+  host_.Frame();
+  EXPECT_EQ(manager_->FindTarget(ItemType::Coin, *start), far->icon.Get());
+
+  Engine::Destroy(manager_->GetNode());
+  host_.Frame();
+  ItemModule* early = AddCounter("Popularity", ItemType::PopularityPoint, {100, 300, 0});
+  auto* later = canvas_->AddChild("LaterManager")->AddComponent<ItemParticleAnimationManager>();
+  EXPECT_EQ(later->FindTarget(ItemType::PopularityPoint, *start), early->icon.Get());
+  manager_ = later;
+}
+
 TEST_F(ItemParticleAnimationTest, IconsBurstAroundTheStartAndLandInTurn) {
   const Vector3 startPoint(540, 200, 0);
   const Vector3 finishPoint(540, 1300, 0);
