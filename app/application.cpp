@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/quit_signals.h"
 #include "app/window_session.h"
 
 #include "engine/data_directory.h"
@@ -145,6 +146,12 @@ bool Application::Start(std::string& error) {
   host_ = std::make_unique<Engine::Host>(std::move(frameClock));
   host_->SetTargetFrameRate(60);
   if (window_ != nullptr) window_->Attach(*host_);
+  quitOnSignal_ = host_->OnFrameStart().Subscribe([this] {
+    const int signal = QuitSignals::Received();
+    if (signal == 0 || host_->QuitRequested()) return;
+    Engine::Log::Info("{} received: the game quits", QuitSignals::Name(signal));
+    host_->RequestQuit();
+  });
   scenes_ = std::make_unique<Engine::SceneLoader>(*host_);
   Engine::SceneLoader::SetCurrent(scenes_.get());
   Fenra::Scenes::RegisterScenes(*scenes_);
@@ -257,15 +264,22 @@ int Application::RunScripted() {
   }
   // No script: play the start-up through to the main menu, then quit.
   constexpr double kStartUpLimitSeconds = 60.0;
-  if (!host_->RunUntil([] { return CurrentState() == GameState::Main; }, kStartUpLimitSeconds)) {
+  const bool ended = host_->RunUntil(
+      [this] { return CurrentState() == GameState::Main || host_->QuitRequested(); }, kStartUpLimitSeconds);
+  if (!ended) {
     Engine::Log::Error("the game did not reach the main menu within {} s", kStartUpLimitSeconds);
     return 1;
+  }
+  if (CurrentState() != GameState::Main) {
+    Engine::Log::Info("the game quit before it reached the main menu");
+    return 0;
   }
   Engine::Log::Info("reached the main menu after {:.2f} s of game time", host_->RealTime());
   return 0;
 }
 
 int Application::Run() {
+  const QuitSignals signals;
   std::string error;
   if (!Start(error)) {
     if (!options_.headless && window_ == nullptr) {
@@ -291,6 +305,7 @@ void Application::Shutdown() {
   started_ = false;
   host_->NotifyQuit();
   if (window_ != nullptr) window_->Detach();
+  quitOnSignal_.Reset();
   // The scene goes first (its destroy hooks may still write), then the last flush.
   Engine::SceneLoader::SetCurrent(nullptr);
   scenes_.reset();

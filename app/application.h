@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "engine/event.h"
 
 #include <memory>
 #include <string>
@@ -44,7 +45,8 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Runs the game to its end; the process exit code.
+  // Runs the game to its end; the process exit code. SIGINT and SIGTERM end it as the game's quit
+  // does: saved, and with the code of a run that ended well.
   int Run();
 
   // Builds the services and the first scene. False, with the reason, when the game cannot start.
@@ -83,6 +85,8 @@ class Application {
   std::unique_ptr<WindowSession> window_;
   std::unique_ptr<Engine::Host> host_;
   std::unique_ptr<Engine::SceneLoader> scenes_;
+  // Turns a SIGINT or SIGTERM noted by the handlers (QuitSignals) into the game's quit.
+  Engine::Subscription quitOnSignal_;
   bool started_ = false;
 };
 

@@ -3,9 +3,11 @@
 #include "engine/awaiters.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/prefs_store.h"
 #include "game/core/remote_config_manager.h"
 #include "game/core/sound_manager.h"
 #include "game/data/game_server_manager.h"
+#include "game/util/guard.h"
 #include "platform/device.h"
 
 namespace Fenra {
@@ -74,8 +76,25 @@ void GameManager::QuitGame() {
   if (Engine::Host* host = Engine::Host::Current()) host->RequestQuit();
 }
 
+namespace {
+// Writes the saved preferences now; the moment is named in the log when they cannot be written.
+void FlushPrefs(std::string_view moment) {
+  Engine::PrefsStore* prefs = Engine::PrefsStore::Current();
+  if (prefs == nullptr) return Guard::Warn("GameManager.FlushPrefs", "no saved-preferences store is installed");
+  if (!prefs->Flush()) {
+    Guard::Fail("GameManager.FlushPrefs", "the saved preferences could not be written at " + std::string(moment));
+  }
+}
+}  // namespace
+
 void GameManager::OnApplicationFocus(bool hasFocus) {
   if (Engine::Host* host = Engine::Host::Current()) host->SetTimeScale(hasFocus ? 1.0 : 0.0);
+  // A player who leaves the window may never come back to quit: what changed is written now.
+  if (!hasFocus) FlushPrefs("focus loss");
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) FlushPrefs("pause");
 }
 
 Engine::Task<void> GameManager::StartUp() {

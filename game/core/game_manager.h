@@ -14,7 +14,8 @@ namespace Fenra {
 // login, music), holds the committed game state and the mode chosen last, and offers the
 // request/commit protocol by which screens hand the game over to each other: a part that wants
 // another state only requests it; the part that owns the screen hides and then commits.
-// Pauses scaled time while the app has no focus.
+// Pauses scaled time while the app has no focus, and writes the saved preferences to disk when the
+// app loses focus or pauses.
 class GameManager : public Engine::Component {
  public:
   ~GameManager() override;
@@ -65,6 +66,7 @@ class GameManager : public Engine::Component {
   void Start() override;
   void OnDestroy() override;
   void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   bool committing_ = false;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -41,8 +42,29 @@ enum class Use {
   RegisteredOnly,  // registered, never assigned (the field keeps its configured value)
 };
 
-// Which remote values a setting refuses (they keep the current value, with a warning).
-enum class Check { None, Positive, PriceText };
+// What a setting refuses besides values outside its range (they keep the current value, with a
+// warning): a price text the data store cannot read, a race reward text of another form.
+enum class Check { None, PriceText, RewardsText };
+
+// The sane values of a number, or of each amount in a text. Anything outside keeps the current
+// value, so a slip in the remote console cannot hand out a billion coins or stop tickets refilling.
+struct Range {
+  std::int64_t min;
+  std::int64_t max;
+};
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kThirtyDays = 30 * 24 * 3600;
+// Settings that are no number: the range is not used.
+constexpr Range kAny{std::numeric_limits<std::int32_t>::min(), kInt32Max};
+// Coins and points handed out, prices asked.
+constexpr Range kAmount{0, 1'000'000};
+// Item counts and caps, scores, and periods and frequencies counted in levels.
+constexpr Range kCount{0, 10'000};
+// A Main level index from which something shows: one beyond every level means never.
+constexpr Range kLevel{0, kInt32Max};
+constexpr Range kSeconds{0, kThirtyDays};
+// 0 off, 1 on.
+constexpr Range kSwitch{0, 1};
 
 using Field = std::variant<int RemoteConfigManager::*, std::string RemoteConfigManager::*,
                            Engine::DateTime RemoteConfigManager::*, bool RemoteConfigManager::*>;
@@ -52,6 +74,7 @@ struct Setting {
   // The field the value goes to; none for a key that is registered only (the iOS resume keys).
   std::optional<Field> field;
   Value builtIn;
+  Range range = kAny;
   Use use = Use::Assigned;
   Check check = Check::None;
 };
@@ -60,57 +83,88 @@ struct Setting {
 const std::vector<Setting>& Settings() {
   using M = RemoteConfigManager;
   static const std::vector<Setting> settings = {
-      {Keys::TicketInitialMax, &M::TicketInitialMax, 5.0},
-      {Keys::TicketRefillTime, &M::TicketRefillTime, 300.0, Use::Assigned, Check::Positive},
-      {Keys::BannerStartLevel, &M::BannerStartLevel, 0.0},
-      {Keys::ForceToOnline, &M::ForceToOnline, 1.0},
-      {Keys::InterstitialCap, &M::InterstitialCap, 60.0},
-      {Keys::InitialCoin, &M::InitialCoin, 100.0},
-      {Keys::LevelEndFreeCoin, &M::LevelEndFreeCoin, 5.0},
-      {Keys::LevelEndRewardedCoin, &M::LevelEndRewardedCoin, 25.0},
-      {Keys::DailyReward1, &M::DailyReward1, 10.0},
-      {Keys::DailyReward2, &M::DailyReward2, 15.0},
-      {Keys::DailyReward3, &M::DailyReward3, 25.0},
-      {Keys::ShopReturnRewardedCoin, &M::ShopReturnRewardedCoin, 25.0},
-      {Keys::BoosterInitialFreePcs, &M::BoosterInitialFreePcs, 3.0},
-      {Keys::Delete_Booster_Appear, &M::Delete_Booster_Appear, 2.0},
-      {Keys::Delete_Booster_Price, &M::Delete_Booster_Price, std::string("20,100,180"), Use::Assigned, Check::PriceText},
-      {Keys::FiftyFifty_Booster_Appear, &M::FiftyFifty_Booster_Appear, 5.0},
-      {Keys::FiftyFifty_Booster_Price, &M::FiftyFifty_Booster_Price, std::string("40,200,360"), Use::Assigned,
+      {Keys::TicketInitialMax, &M::TicketInitialMax, 5.0, kCount},
+      // A ticket that refills in no time divides by zero.
+      {Keys::TicketRefillTime, &M::TicketRefillTime, 300.0, Range{1, kThirtyDays}},
+      {Keys::BannerStartLevel, &M::BannerStartLevel, 0.0, kLevel},
+      {Keys::ForceToOnline, &M::ForceToOnline, 1.0, kSwitch},
+      {Keys::InterstitialCap, &M::InterstitialCap, 60.0, kSeconds},
+      {Keys::InitialCoin, &M::InitialCoin, 100.0, kAmount},
+      {Keys::LevelEndFreeCoin, &M::LevelEndFreeCoin, 5.0, kAmount},
+      {Keys::LevelEndRewardedCoin, &M::LevelEndRewardedCoin, 25.0, kAmount},
+      {Keys::DailyReward1, &M::DailyReward1, 10.0, kAmount},
+      {Keys::DailyReward2, &M::DailyReward2, 15.0, kAmount},
+      {Keys::DailyReward3, &M::DailyReward3, 25.0, kAmount},
+      {Keys::ShopReturnRewardedCoin, &M::ShopReturnRewardedCoin, 25.0, kAmount},
+      {Keys::BoosterInitialFreePcs, &M::BoosterInitialFreePcs, 3.0, kCount},
+      {Keys::Delete_Booster_Appear, &M::Delete_Booster_Appear, 2.0, kLevel},
+      {Keys::Delete_Booster_Price, &M::Delete_Booster_Price, std::string("20,100,180"), kAmount, Use::Assigned,
        Check::PriceText},
-      {Keys::ExtraMove_Booster_Appear, &M::ExtraMove_Booster_Appear, 6.0},
-      {Keys::ExtraMove_Booster_Price, &M::ExtraMove_Booster_Price, std::string("40,200,360"), Use::Assigned,
+      {Keys::FiftyFifty_Booster_Appear, &M::FiftyFifty_Booster_Appear, 5.0, kLevel},
+      {Keys::FiftyFifty_Booster_Price, &M::FiftyFifty_Booster_Price, std::string("40,200,360"), kAmount,
+       Use::Assigned, Check::PriceText},
+      {Keys::ExtraMove_Booster_Appear, &M::ExtraMove_Booster_Appear, 6.0, kLevel},
+      {Keys::ExtraMove_Booster_Price, &M::ExtraMove_Booster_Price, std::string("40,200,360"), kAmount,
+       Use::Assigned, Check::PriceText},
+      {Keys::Double_Booster_Appear, &M::Double_Booster_Appear, 8.0, kLevel},
+      {Keys::Double_Booster_Price, &M::Double_Booster_Price, std::string("50,250,450"), kAmount, Use::Assigned,
        Check::PriceText},
-      {Keys::Double_Booster_Appear, &M::Double_Booster_Appear, 8.0},
-      {Keys::Double_Booster_Price, &M::Double_Booster_Price, std::string("50,250,450"), Use::Assigned, Check::PriceText},
-      {Keys::rewardedCapActive, &M::rewardedCapActive, 0.0},
-      {Keys::InterstitialStart_level, &M::InterstitialStart_level, 5.0},
-      {Keys::RateUSAppear1_level, &M::RateUSAppear1_level, 4.0},
-      {Keys::RateUSAppear2_level, &M::RateUSAppear2_level, 15.0},
-      {Keys::RateUSAppear3_level, &M::RateUSAppear3_level, 25.0},
-      {Keys::RemoveAddAppear_level, &M::RemoveAddAppear_level, 7.0},
-      {Keys::RemoveAddAppearFrequency_level, &M::RemoveAddAppearFrequency_level, 7.0},
-      {Keys::VipAvatarOrder, &M::VipAvatarOrder, std::string("0,1,2,3,4,5,6"), Use::Direct},
-      {Keys::SpecialAvatarAppear_level, &M::SpecialAvatarAppear_level, 10.0},
-      {Keys::SpecialAvatarAppearFrequency_level, &M::SpecialAvatarAppearFrequency_level, 5.0},
-      {Keys::FastFameLevel, &M::FastFameLevel, 10.0, Use::Direct},
-      {Keys::ZazirAvEziLevel, &M::ZazirAvEziLevel, 15.0, Use::Direct},
-      {Keys::rfpRewards, &M::rfpRewards, std::string("200/250|100/150|50/50|0/0|0/0")},
-      {Keys::rfpActive, &M::rfpActive, 1.0},
-      {Keys::rfpLevel, &M::rfpLevel, 10.0},
-      {Keys::rfpDuration, &M::rfpDuration, 3600.0},
-      {Keys::rfpMaxScore, &M::rfpMaxScore, 30.0},
-      {Keys::rfpCooldown, &M::rfpCooldown, 3600.0},
-      {Keys::rfpLevelPeriod, &M::rfpLevelPeriod, 3.0},
+      {Keys::rewardedCapActive, &M::rewardedCapActive, 0.0, kSwitch},
+      {Keys::InterstitialStart_level, &M::InterstitialStart_level, 5.0, kLevel},
+      {Keys::RateUSAppear1_level, &M::RateUSAppear1_level, 4.0, kLevel},
+      {Keys::RateUSAppear2_level, &M::RateUSAppear2_level, 15.0, kLevel},
+      {Keys::RateUSAppear3_level, &M::RateUSAppear3_level, 25.0, kLevel},
+      {Keys::RemoveAddAppear_level, &M::RemoveAddAppear_level, 7.0, kLevel},
+      {Keys::RemoveAddAppearFrequency_level, &M::RemoveAddAppearFrequency_level, 7.0, kCount},
+      {Keys::VipAvatarOrder, &M::VipAvatarOrder, std::string("0,1,2,3,4,5,6"), kAny, Use::Direct},
+      {Keys::SpecialAvatarAppear_level, &M::SpecialAvatarAppear_level, 10.0, kLevel},
+      {Keys::SpecialAvatarAppearFrequency_level, &M::SpecialAvatarAppearFrequency_level, 5.0, kCount},
+      {Keys::FastFameLevel, &M::FastFameLevel, 10.0, kLevel, Use::Direct},
+      {Keys::ZazirAvEziLevel, &M::ZazirAvEziLevel, 15.0, kLevel, Use::Direct},
+      {Keys::rfpRewards, &M::rfpRewards, std::string("200/250|100/150|50/50|0/0|0/0"), kAmount, Use::Assigned,
+       Check::RewardsText},
+      {Keys::rfpActive, &M::rfpActive, 1.0, kSwitch},
+      {Keys::rfpLevel, &M::rfpLevel, 10.0, kLevel},
+      {Keys::rfpDuration, &M::rfpDuration, 3600.0, kSeconds},
+      {Keys::rfpMaxScore, &M::rfpMaxScore, 30.0, kCount},
+      {Keys::rfpCooldown, &M::rfpCooldown, 3600.0, kSeconds},
+      {Keys::rfpLevelPeriod, &M::rfpLevelPeriod, 3.0, kCount},
       {Keys::rfpStartTime, &M::rfpStartTime, std::string("2024/1/1")},
       {Keys::rfpEndTime, &M::rfpEndTime, std::string("2025/1/1")},
       // This build never runs on iOS: the plain resume keys are the ones read.
-      {Keys::resumeAdEnabled, &M::resumeAdEnabled, false, Use::RegisteredOnly},
-      {Keys::ios_resumeAdEnabled, std::nullopt, false, Use::RegisteredOnly},
-      {Keys::resumeAdShowCap, &M::resumeAdShowCap, 60.0, Use::RegisteredOnly},
-      {Keys::ios_resumeAdShowCap, std::nullopt, 60.0, Use::RegisteredOnly},
+      {Keys::resumeAdEnabled, &M::resumeAdEnabled, false, kAny, Use::RegisteredOnly},
+      {Keys::ios_resumeAdEnabled, std::nullopt, false, kAny, Use::RegisteredOnly},
+      {Keys::resumeAdShowCap, &M::resumeAdShowCap, 60.0, kSeconds, Use::RegisteredOnly},
+      {Keys::ios_resumeAdShowCap, std::nullopt, 60.0, kSeconds, Use::RegisteredOnly},
   };
   return settings;
+}
+
+bool InRange(std::int64_t value, const Range& range) { return value >= range.min && value <= range.max; }
+
+std::string RangeText(const Range& range) { return fmt::format("outside {}..{}", range.min, range.max); }
+
+// The amounts of a race reward text such as "200/250|100/150": places split at "|", each place the
+// coins and the popularity points split at "/" (parts after the second are not read). None when a
+// place does not start with two decimal integers.
+std::optional<std::vector<std::int64_t>> RewardAmounts(std::string_view text) {
+  std::vector<std::int64_t> amounts;
+  while (true) {
+    const std::size_t bar = text.find('|');
+    std::string_view place = text.substr(0, bar);
+    for (int part = 0; part < 2; ++part) {
+      const std::size_t slash = place.find('/');
+      if (part == 0 && slash == std::string_view::npos) return std::nullopt;
+      const std::string_view digits = place.substr(0, slash);
+      std::int64_t amount = 0;
+      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), amount);
+      if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+      amounts.push_back(amount);
+      place.remove_prefix(slash == std::string_view::npos ? place.size() : slash + 1);
+    }
+    if (bar == std::string_view::npos) return amounts;
+    text.remove_prefix(bar + 1);
+  }
 }
 
 std::string Describe(const Value& value) {
@@ -154,7 +208,7 @@ bool Apply(RemoteConfigManager& manager, const Setting& setting, const Value& va
       return refuse("is not a 32-bit integer");
     }
     const int converted = static_cast<int>(truncated);
-    if (setting.check == Check::Positive && converted <= 0) return refuse("is not positive");
+    if (!InRange(converted, setting.range)) return refuse("is " + RangeText(setting.range));
     manager.*(*intField) = converted;
     return true;
   }
@@ -167,8 +221,20 @@ bool Apply(RemoteConfigManager& manager, const Setting& setting, const Value& va
   const auto* text = std::get_if<std::string>(&value);
   if (text == nullptr) return refuse("is not a text");
   if (const auto* textField = std::get_if<std::string RemoteConfigManager::*>(&*setting.field)) {
-    if (setting.check == Check::PriceText && !Database::Database::ParseConsumablePrice(*text)) {
-      return refuse("is not three integers separated by \",\"");
+    if (setting.check == Check::PriceText) {
+      const auto price = Database::Database::ParseConsumablePrice(*text);
+      if (!price) return refuse("is not three integers separated by \",\"");
+      // The middle number is read by nothing.
+      if (!InRange(price->price, setting.range) || !InRange(price->tenPrice, setting.range)) {
+        return refuse("holds a price " + RangeText(setting.range));
+      }
+    }
+    if (setting.check == Check::RewardsText) {
+      const auto amounts = RewardAmounts(*text);
+      if (!amounts) return refuse("is not places of coins and points (\"200/250|100/150\")");
+      for (const std::int64_t amount : *amounts) {
+        if (!InRange(amount, setting.range)) return refuse("holds an amount " + RangeText(setting.range));
+      }
     }
     manager.*(*textField) = *text;
     return true;

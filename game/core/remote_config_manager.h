@@ -29,7 +29,11 @@ namespace Fenra {
 // built-in default; an offline run keeps these values for the whole run. Online, InitializeService
 // assigns the built-in defaults, registers them with the remote-configuration service, fetches the
 // remote values (never from a cache), activates them and copies them into the fields. Nothing is
-// raised when new values arrive: readers see them at their next read.
+// raised when new values arrive: readers see them at their next read. A remote value that does not
+// fit its setting (not a number where one is wanted, an amount outside the setting's sane range:
+// rewards and prices 0 to 1,000,000, counts and caps 0 to 10,000, seconds up to 30 days, switches 0
+// or 1, levels 0 and up) is refused with a warning naming the key and the value, and the field
+// keeps its value.
 //
 // Threads: the service's completions may arrive on any thread. Each only sets the atomic
 // completion flag or posts the rest of its work to the main-thread queue; the fields, the gates

@@ -1,6 +1,7 @@
 #include "game/data/item_extensions.h"
 
 #include "game/data/wallet.h"
+#include "game/util/saturating.h"
 
 namespace Fenra::Extensions::Database::ExtensionMethods {
 
@@ -8,7 +9,7 @@ using ::Fenra::Database::Wallet::Wallet;
 
 int Count(ItemType type) { return Wallet::GetCount(type); }
 
-void Add(ItemType type, int plusValue) { Wallet::UpdateItem(type, Count(type) + plusValue); }
+void Add(ItemType type, int plusValue) { Wallet::UpdateItem(type, Saturating::Add(Count(type), plusValue)); }
 
 void SetCount(ItemType type, int value) { Wallet::UpdateItem(type, value); }
 

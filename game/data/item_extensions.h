@@ -10,7 +10,7 @@ namespace Fenra::Extensions::Database::ExtensionMethods {
 
 int Count(ItemType type);
 // Count + plusValue; a negative plusValue spends. Nothing clamps: the count may go below 0 or
-// above Max.
+// above Max, but the sum stops at the ends of the int range instead of wrapping.
 void Add(ItemType type, int plusValue);
 void SetCount(ItemType type, int value);
 void AddCache(ItemType type, int plusValue);

@@ -7,6 +7,7 @@
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
 #include "game/data/database.h"
+#include "game/util/saturating.h"
 
 #include <algorithm>
 #include <string>
@@ -102,7 +103,8 @@ void Wallet::UpdateItem(ItemType type, int value) {
 }
 
 void Wallet::AddCacheValue(ItemType type, int value) {
-  Entry(type).cacheValue += value;
+  WalletItem& entry = Entry(type);
+  entry.cacheValue = Saturating::Add(entry.cacheValue, value);
   Save();
 }
 

@@ -25,7 +25,8 @@ namespace Fenra::Database::Wallet {
 //
 // Every change follows one order: find or create the entry, change the one field, save, then (for
 // count changes only) raise onChanged, so listeners read the saved, changed value. Nothing clamps:
-// counts may exceed max or go below 0.
+// counts may exceed max or go below 0; sums of counts and of pending amounts stop at the ends of
+// the int range (game/util/saturating.h), so a huge reward never wraps a count negative.
 class Wallet {
  public:
   Wallet() = delete;
@@ -41,7 +42,7 @@ class Wallet {
 
   // Sets the count, saves, then raises onChanged, also when the count is unchanged.
   static void UpdateItem(ItemType type, int value);
-  // Adds to or sets the pending amount and saves; no event.
+  // Adds to (saturating) or sets the pending amount and saves; no event.
   static void AddCacheValue(ItemType type, int value);
   static void SetCacheValue(ItemType type, int value);
 

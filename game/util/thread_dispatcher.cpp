@@ -31,6 +31,8 @@ void ThreadDispatcher::Awake() {
     return;
   }
   s_instance = this;
+  // Actions are posted for the whole run, so the dispatcher outlives every scene load.
+  GetNode()->SetDontDestroyOnLoad(true);
 }
 
 void ThreadDispatcher::Update() {

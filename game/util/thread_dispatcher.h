@@ -16,8 +16,9 @@ class ThreadDispatcher final : public Engine::Component {
  public:
   // Any thread.
   static void AddAction(std::function<void()> action);
-  // Creates the dispatcher on a new top-level node named "ThreadDispatcher". The app calls it
-  // once, after the first scene is built. A second one destroys its own node.
+  // Creates the dispatcher on a new top-level node named "ThreadDispatcher", which survives scene
+  // loads. The app calls it once, before the first scene is built. A second one destroys its own
+  // node.
   static void Init();
   // The live dispatcher, or none.
   static ThreadDispatcher* Instance() { return s_instance; }

@@ -60,6 +60,43 @@ printf 'until Main 10000\nrun 500\nback\nrun 500\ntap-text Quit\nrun 100\nexpect
 out=$("$bin" --headless --data-dir "$dir/data" --script "$dir/quit.script" 2>&1) || fail "Quit did not end the run: $out"
 echo "$out" | grep -q "the game quit" || fail "the run did not say the game quit: $out"
 
+# SIGTERM and SIGINT end a run as the quit button does: the game saves, closes its store (no
+# journal left behind) and exits 0. The script would run for hours of game time without them.
+printf 'until Main 10000\nrun 100000000\nexpect-state Initial\n' > "$dir/long.script"
+for sig in TERM INT; do
+  data="$dir/signal_$sig"
+  log="$dir/signal_$sig.log"
+  "$bin" --headless --data-dir "$data" --script "$dir/long.script" > "$log" 2>&1 &
+  pid=$!
+  for _ in $(seq 600); do
+    grep -q 'game state Initial -> Main' "$log" && break
+    sleep 0.1
+  done
+  if ! grep -q 'game state Initial -> Main' "$log"; then
+    kill -9 "$pid"
+    fail "the run for SIG$sig did not reach the main menu: $(cat "$log")"
+  fi
+  sleep 0.5
+  kill -s "$sig" "$pid"
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid"
+    fail "SIG$sig did not end the run within 30 s"
+  fi
+  wait "$pid"
+  code=$?
+  [ "$code" = 0 ] || fail "SIG$sig ended the run with $code: $(tail -5 "$log")"
+  grep -q "SIG$sig received: the game quits" "$log" || fail "the run did not say SIG$sig made it quit: $(tail -5 "$log")"
+  [ ! -e "$data/prefs.sqlite-wal" ] || fail "after SIG$sig the preference store was not closed: its journal is left"
+  played=$(sqlite3 "$data/prefs.sqlite" "select value from prefs where key = 'PlayTime'")
+  [ "${played:-0}" -gt 0 ] || fail "after SIG$sig the play time was not saved: '$played'"
+  sqlite3 "$data/prefs.sqlite" "select value from prefs where key = 'Wallet'" | grep -qF '{"type":0,"value":100,' \
+    || fail "after SIG$sig the wallet was not saved"
+done
+
 # The first Main level played through its tutorial and claimed: its record is Completed with the
 # grade B, four perfect picks and the tutorial's 125 points, the next level waits Closed, and the
 # wallet holds the claimed coins and the level's popularity.

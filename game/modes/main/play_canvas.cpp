@@ -26,6 +26,7 @@
 #include "game/ui/base/button.h"
 #include "game/ui/item_particle_animation_manager.h"
 #include "game/ui/ui_element.h"
+#include "game/util/saturating.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -814,7 +815,7 @@ Engine::Task<void> PlayCanvas::UseHintDouble() {
   if (UIElement* icon = doublePointIcon.Get()) StartTask(icon->Show());
   // Pending uses start from none, never from a count below 0.
   const int pending = std::max(Items::Count(ItemType::Hint_Double_Point_Remaining_Usage), 0);
-  Items::SetCount(ItemType::Hint_Double_Point_Remaining_Usage, pending + kDoublePointUses);
+  Items::SetCount(ItemType::Hint_Double_Point_Remaining_Usage, Saturating::Add(pending, kDoublePointUses));
   PlaySound(SoundType::SFX_UI_Appear_DoubleHint);
   UpdateHintButtons();
 }

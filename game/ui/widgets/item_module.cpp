@@ -3,6 +3,7 @@
 #include "game/data/item_extensions.h"
 #include "game/data/wallet.h"
 #include "game/ui/item_particle_animation_manager.h"
+#include "game/util/saturating.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ void ItemModule::UpdateCount() {
 }
 
 void ItemModule::AddFakeCount(int count) {
-  displayedCount_ += count;
+  displayedCount_ = Saturating::Add(displayedCount_, count);
   Redraw();
 }
 

@@ -15,11 +15,14 @@
 #include "tests/support/fake_device.h"
 #include "tests/support/fake_notifications.h"
 #include "tests/support/fake_remote_config.h"
+#include "tests/support/temp_directory.h"
 #include "tests/support/test_host.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -181,6 +184,40 @@ TEST_F(GameManagerTest, LosingFocusStopsScaledTime) {
   EXPECT_EQ(host_->TimeScale(), 0.0);
   host_->NotifyFocus(true);
   EXPECT_EQ(host_->TimeScale(), 1.0);
+}
+
+TEST_F(GameManagerTest, FocusLossAndPauseWriteTheSavedPreferencesToDisk) {
+  struct Case {
+    const char* notice;
+    bool isFocus;  // else a pause notice
+    bool value;
+    bool written;
+  };
+  const Case cases[] = {
+      {"focus off", true, false, true},
+      {"pause", false, true, true},
+      {"focus on", true, true, false},
+      {"resume", false, false, false},
+  };
+  host_->CreateNode("GameManager")->AddComponent<GameManager>();
+  TestSupport::TempDirectory dir("focus-flush");
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    const auto file = dir / ("prefs-" + std::to_string(index++) + ".sqlite");
+    std::unique_ptr<Engine::PrefsStore> store = Engine::PrefsStore::Open(file);
+    Engine::PrefsStore::SetCurrent(store.get());
+    store->SetString("Probe", c.notice);
+    if (c.isFocus) {
+      host_->NotifyFocus(c.value);
+    } else {
+      host_->NotifyPause(c.value);
+    }
+    // Another store opened on the same file sees only what reached the disk.
+    const std::unique_ptr<Engine::PrefsStore> reader = Engine::PrefsStore::Open(file);
+    EXPECT_EQ(reader->GetString("Probe", "(not written)"), c.written ? c.notice : "(not written)");
+    Engine::PrefsStore::SetCurrent(&prefs_);
+  }
 }
 
 TEST_F(GameManagerTest, SecondGameManagerDestroysItself) {

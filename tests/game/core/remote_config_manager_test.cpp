@@ -310,7 +310,7 @@ TEST_F(RemoteConfigManagerTest, FailedRegistrationStillFetches) {
 TEST_F(RemoteConfigManagerTest, SuccessfulFetchCopiesTheRemoteValuesIntoTheFields) {
   service_.SetRemoteValues({
       {"TicketRefillTime", 7.9},
-      {"InterstitialCap", -7.9},
+      {"InterstitialCap", -0.9},
       {"InitialCoin", std::string("250")},
       {"Double_Booster_Appear", 12.0},
       {"Delete_Booster_Price", std::string("1,2,3")},
@@ -326,7 +326,7 @@ TEST_F(RemoteConfigManagerTest, SuccessfulFetchCopiesTheRemoteValuesIntoTheField
   });
   StartUp();
   EXPECT_EQ(manager_->TicketRefillTime, 7);
-  EXPECT_EQ(manager_->InterstitialCap, -7);
+  EXPECT_EQ(manager_->InterstitialCap, 0);
   EXPECT_EQ(manager_->InitialCoin, 250);
   EXPECT_EQ(manager_->Double_Booster_Appear, 12);
   EXPECT_EQ(manager_->Delete_Booster_Price, "1,2,3");
@@ -501,11 +501,93 @@ TEST_F(RemoteConfigManagerTest, UnusableRemoteValuesKeepTheCurrentValueWithAWarn
 }
 
 TEST_F(RemoteConfigManagerTest, NumbersAtTheEdgesOfTheIntRangeAreTruncatedAndKept) {
-  service_.SetRemoteValues({{"TicketInitialMax", 2147483647.9}, {"InitialCoin", -2147483648.9}, {"TicketRefillTime", 1.5}});
+  service_.SetRemoteValues({{"BannerStartLevel", 2147483647.9}, {"InterstitialCap", -0.9}, {"TicketRefillTime", 1.5}});
   StartUp();
-  EXPECT_EQ(manager_->TicketInitialMax, 2147483647);
-  EXPECT_EQ(manager_->InitialCoin, -2147483647 - 1);
+  EXPECT_EQ(manager_->BannerStartLevel, 2147483647);
+  EXPECT_EQ(manager_->InterstitialCap, 0);
   EXPECT_EQ(manager_->TicketRefillTime, 1);
+}
+
+TEST_F(RemoteConfigManagerTest, AmountsOutsideTheSaneRangeOfTheirKeyKeepTheDefaultWithAWarning) {
+  struct Case {
+    const char* key;
+    Value refused;      // just outside the key's range
+    const char* shown;  // the refused value as the warning writes it
+    Value accepted;     // at the edge of the range
+    std::function<int(const RemoteConfigManager&)> read;
+    int builtIn;
+    int edge;
+  };
+  const auto initialCoin = [](const RemoteConfigManager& m) { return m.InitialCoin; };
+  const auto dailyReward = [](const RemoteConfigManager& m) { return m.DailyReward3; };
+  const auto ticketMax = [](const RemoteConfigManager& m) { return m.TicketInitialMax; };
+  const auto freePieces = [](const RemoteConfigManager& m) { return m.BoosterInitialFreePcs; };
+  const auto refill = [](const RemoteConfigManager& m) { return m.TicketRefillTime; };
+  const auto cap = [](const RemoteConfigManager& m) { return m.InterstitialCap; };
+  const auto active = [](const RemoteConfigManager& m) { return m.rfpActive; };
+  const auto level = [](const RemoteConfigManager& m) { return m.RateUSAppear1_level; };
+  const auto frequency = [](const RemoteConfigManager& m) { return m.RemoveAddAppearFrequency_level; };
+  const Case cases[] = {
+      {"InitialCoin", 1000001.0, "1000001", 1000000.0, initialCoin, 100, 1000000},
+      {"InitialCoin", -1.0, "-1", 0.0, initialCoin, 100, 0},
+      {"InitialCoin", std::string("2000000000"), "\"2000000000\"", std::string("999999"), initialCoin, 100, 999999},
+      {"DailyReward3", 5000000.0, "5000000", 1000000.0, dailyReward, 25, 1000000},
+      {"TicketInitialMax", 10001.0, "10001", 10000.0, ticketMax, 5, 10000},
+      {"BoosterInitialFreePcs", -3.0, "-3", 0.0, freePieces, 3, 0},
+      {"TicketRefillTime", 2592001.0, "2592001", 2592000.0, refill, 300, 2592000},
+      {"InterstitialCap", -60.0, "-60", 0.0, cap, 60, 0},
+      {"rfpActive", 2.0, "2", 0.0, active, 1, 0},
+      {"RateUSAppear1_level", -1.0, "-1", 2147483647.0, level, 4, 2147483647},
+      {"RemoveAddAppearFrequency_level", 10001.0, "10001", 0.0, frequency, 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.shown);
+    log_.Clear();
+    service_.SetRemoteValues({{c.key, c.refused}});
+    StartUp();
+    EXPECT_EQ(c.read(*manager_), c.builtIn);
+    EXPECT_TRUE(log_.Contains(std::string(c.key) + " = " + c.shown, Engine::LogLevel::Warning));
+
+    log_.Clear();
+    service_.SetRemoteValues({{c.key, c.accepted}});
+    StartUp();
+    EXPECT_EQ(c.read(*manager_), c.edge);
+    EXPECT_FALSE(log_.Contains(c.key, Engine::LogLevel::Warning));
+  }
+}
+
+TEST_F(RemoteConfigManagerTest, PriceAndRewardTextsWithAnAmountOutsideTheRangeKeepTheDefault) {
+  struct Case {
+    const char* key;
+    const char* text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"Delete_Booster_Price", "0,0,1000000", true},
+      {"Delete_Booster_Price", "20,100,1000001", false},
+      {"Delete_Booster_Price", "-1,100,180", false},
+      // The middle number is read by nothing.
+      {"Delete_Booster_Price", "20,-100,180", true},
+      {"rfpRewards", "1000000/0|0/1000000", true},
+      {"rfpRewards", "200/250/9|0/0", true},
+      {"rfpRewards", "200/1000001|0/0", false},
+      {"rfpRewards", "-5/250", false},
+      {"rfpRewards", "200|100/150", false},
+      {"rfpRewards", "200/x", false},
+      {"rfpRewards", "", false},
+  };
+  const auto text = [](const RemoteConfigManager& m, const std::string& key) {
+    return key == "rfpRewards" ? m.rfpRewards : m.Delete_Booster_Price;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
+    log_.Clear();
+    service_.SetRemoteValues({{c.key, std::string(c.text)}});
+    StartUp();
+    const std::string builtIn = std::string(c.key) == "rfpRewards" ? "200/250|100/150|50/50|0/0|0/0" : "20,100,180";
+    EXPECT_EQ(text(*manager_, c.key), c.accepted ? c.text : builtIn);
+    EXPECT_EQ(log_.Contains(c.key, Engine::LogLevel::Warning), !c.accepted);
+  }
 }
 
 }  // namespace

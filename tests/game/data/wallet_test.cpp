@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,42 @@ TEST_F(WalletTest, NothingClampsCounts) {
   EXPECT_EQ(Max(ItemType::Ticket), 5);
   Reload();
   EXPECT_EQ(Count(ItemType::Coin), -10);
+}
+
+TEST_F(WalletTest, CountsAndPendingAmountsStopAtTheEndsOfTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* what;
+    int start;
+    int added;
+    int expected;
+  };
+  const Case cases[] = {
+      {"max + 1", kMax, 1, kMax},
+      {"min - 1", kMin, -1, kMin},
+      {"huge reward", 100, kMax, kMax},
+      {"two huge rewards", 2'000'000'000, 2'000'000'000, kMax},
+      {"huge spend below zero", -10, kMin, kMin},
+      {"spend of everything and more", kMax, kMin, -1},
+      {"negative spend", 100, -30, 70},
+      {"spend below zero", 20, -30, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCount(ItemType::Coin, c.start);
+    Add(ItemType::Coin, c.added);
+    EXPECT_EQ(Count(ItemType::Coin), c.expected);
+
+    SetCacheCount(ItemType::Coin, c.start);
+    AddCache(ItemType::Coin, c.added);
+    EXPECT_EQ(CacheCount(ItemType::Coin), c.expected);
+
+    // What was saved is the saturated value too.
+    Reload();
+    EXPECT_EQ(Count(ItemType::Coin), c.expected);
+    EXPECT_EQ(CacheCount(ItemType::Coin), c.expected);
+  }
 }
 
 TEST_F(WalletTest, PendingAmountsAddUpAndShowInHaveCache) {

@@ -2,6 +2,7 @@
 
 #include "engine/host.h"
 #include "engine/node.h"
+#include "engine/scene_loader.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/test_host.h"
 
@@ -106,6 +107,28 @@ TEST(ThreadDispatcherTest, DestroyedDispatcherLeavesTheQueueForTheNextOne) {
   host.Frame();
   EXPECT_FALSE(ran);
   ThreadDispatcher::Init();
+  host.Frame();
+  EXPECT_TRUE(ran);
+}
+
+TEST(ThreadDispatcherTest, DispatcherSurvivesASceneLoadAndRunsActionsAddedAfterIt) {
+  TestHost host;
+  Engine::SceneLoader scenes(*host);
+  scenes.Register("First", [](Engine::Host& h) { h.CreateNode("FirstScreen"); });
+  scenes.Register("Second", [](Engine::Host& h) { h.CreateNode("SecondScreen"); });
+  ThreadDispatcher::Init();
+  ASSERT_TRUE(scenes.LoadScene("First"));
+  ThreadDispatcher* dispatcher = ThreadDispatcher::Instance();
+  ASSERT_NE(scenes.LoadSceneAsync("Second"), nullptr);
+  host.Frames(2);
+  ASSERT_EQ(host->Find("FirstScreen"), nullptr);
+  ASSERT_NE(host->Find("SecondScreen"), nullptr);
+
+  EXPECT_EQ(ThreadDispatcher::Instance(), dispatcher);
+  EXPECT_EQ(CountTopLevel(*host, "ThreadDispatcher"), 1u);
+  bool ran = false;
+  std::thread producer([&ran] { ThreadDispatcher::AddAction([&ran] { ran = true; }); });
+  producer.join();
   host.Frame();
   EXPECT_TRUE(ran);
 }

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace {
 
 using Fenra::ItemModule;
@@ -83,6 +86,26 @@ TEST_F(ItemModuleTest, ShowsTheWalletCountAndFakeCountsOnTopWithoutTouchingTheWa
   EXPECT_EQ(Count(ItemType::Coin), 120);
   counter.module->UpdateCount();
   EXPECT_EQ(counter.label->GetText(), "120");
+}
+
+TEST_F(ItemModuleTest, FakeCountsStopAtTheEndsOfTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    int count;
+    int fake;
+    int shown;
+  } cases[] = {{kMax - 3, 5, kMax}, {kMin + 3, -5, kMin}, {kMax, kMin, -1}};
+  Counter counter = Build(ItemType::Coin, false, true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    SetCount(ItemType::Coin, c.count);
+    counter.module->GetNode()->SetActive(true);
+    counter.module->AddFakeCount(c.fake);
+    EXPECT_EQ(counter.module->DisplayedCount(), c.shown);
+    EXPECT_EQ(counter.label->GetText(), std::to_string(c.shown));
+    counter.module->GetNode()->SetActive(false);
+  }
 }
 
 TEST_F(ItemModuleTest, RedrawsWhenTheWalletChangesItsItemWhileEnabled) {
