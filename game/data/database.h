@@ -244,6 +244,10 @@ class Database : public SingletonBehaviour<Database> {
   // Runs UpdateLeaderboard for UpdateLevelStatus and logs its outcome.
   Engine::Task<void> RecordLevelScore(Mode gameMode, std::string groupID, int score);
 
+  // The claim behind ClaimRankReward and ClaimRankBonusReward: marks every reward of the rank's list
+  // taken and saves the table; an unknown rankID logs "<operation>: no rank <id>" and changes nothing.
+  void ClaimRankRewards(int rankID, Classes::RewardList Classes::RankData::*list, std::string_view operation);
+
   // The rank holding the points (GetRankData(point, 0)); none for an empty table.
   std::optional<int> RankIDHolding(int points) const;
 

@@ -172,30 +172,21 @@ bool Database::HaveRankReward() const {
   return false;
 }
 
-void Database::ClaimRankReward(int rankID) {
-  auto it = std::find_if(rankDatas.begin(), rankDatas.end(),
-                         [rankID](const Classes::RankData& rank) { return rank.rankID == rankID; });
-  if (it == rankDatas.end()) {
-    Engine::Log::Error("ClaimRankReward: no rank {}", rankID);
-    return;
-  }
-  if (it->rewards) {
-    for (const auto& reward : *it->rewards) {
-      if (reward) reward->hasTake = true;
-    }
-  }
-  SaveRankData();
-}
+void Database::ClaimRankReward(int rankID) { ClaimRankRewards(rankID, &Classes::RankData::rewards, "ClaimRankReward"); }
 
 void Database::ClaimRankBonusReward(int rankID) {
+  ClaimRankRewards(rankID, &Classes::RankData::bonusRewards, "ClaimRankBonusReward");
+}
+
+void Database::ClaimRankRewards(int rankID, Classes::RewardList Classes::RankData::*list, std::string_view operation) {
   auto it = std::find_if(rankDatas.begin(), rankDatas.end(),
                          [rankID](const Classes::RankData& rank) { return rank.rankID == rankID; });
   if (it == rankDatas.end()) {
-    Engine::Log::Error("ClaimRankBonusReward: no rank {}", rankID);
+    Engine::Log::Error("{}: no rank {}", operation, rankID);
     return;
   }
-  if (it->bonusRewards) {
-    for (const auto& reward : *it->bonusRewards) {
+  if (const Classes::RewardList& rewards = (*it).*list) {
+    for (const auto& reward : *rewards) {
       if (reward) reward->hasTake = true;
     }
   }
