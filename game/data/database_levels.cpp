@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/prefs_store.h"
 #include "game/core/prefs_helper.h"
 #include "game/data/item_extensions.h"
 #include "game/data/level_data_group.h"
@@ -131,6 +132,11 @@ void Database::UpdateLevelStatus(Mode gameMode, const std::string& groupID, cons
                        ::Enums::GameMode::ToString(gameMode), groupID, levelData.levelIndex);
     return;
   }
+
+  // The perfect total, the wallet's pending perfect answers and the record go to the disk together
+  // when this returns, in one flush: a crash can never keep the perfect answers counted while the
+  // level is still open, which would count them again when the level is replayed.
+  const Engine::PrefsStore::FlushBatch batch(Engine::PrefsStore::Current());
 
   if (gameMode == Mode::Main) {
     const std::optional<int> perfect = StatCount(levelData, "Perfect");

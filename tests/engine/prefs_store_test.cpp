@@ -411,6 +411,68 @@ TEST_F(PrefsStoreTest, KilledWhileFlushingLeavesTheLastCompletedFlush) {
   }
 }
 
+TEST_F(PrefsStoreTest, FlushesInsideABatchWaitForTheOutermostBatchAndThenWriteEverythingInOneTransaction) {
+  auto store = Reopen();
+  store->SetInt("level", 1);
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(store->CommitCount(), 1u);
+
+  RawConnection raw(file_);
+  {
+    const PrefsStore::FlushBatch outer(store.get());
+    store->SetInt("level", 2);
+    EXPECT_TRUE(store->Flush());
+    {
+      const PrefsStore::FlushBatch inner(store.get());
+      store->SetString("perfect", "x");
+      EXPECT_TRUE(store->Flush());
+    }
+    // The inner batch's end is not a flush point either.
+    EXPECT_EQ(raw.Value("level"), "1");
+    EXPECT_EQ(raw.Value("perfect"), std::nullopt);
+    EXPECT_EQ(store->CommitCount(), 1u);
+  }
+  EXPECT_EQ(store->CommitCount(), 2u);
+  EXPECT_EQ(raw.Value("level"), "2");
+  EXPECT_EQ(raw.Value("perfect"), "x");
+
+  // A batch in which nothing was written writes nothing; out of a batch Flush writes at once again.
+  { const PrefsStore::FlushBatch idle(store.get()); }
+  EXPECT_EQ(store->CommitCount(), 2u);
+  store->SetInt("level", 3);
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(store->CommitCount(), 3u);
+  EXPECT_EQ(raw.Value("level"), "3");
+
+  // A batch over no store is harmless.
+  { const PrefsStore::FlushBatch none(nullptr); }
+}
+
+TEST_F(PrefsStoreTest, ABatchWhoseFlushFailsKeepsItsWritesPendingForTheNextFlush) {
+  auto store = Reopen();
+  store->SetInt("first", 1);
+  ASSERT_TRUE(store->Flush());
+  RawConnection raw(file_);
+  raw.Exec(
+      "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'refused' "
+      "BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+  {
+    CaptureLog log;
+    {
+      const PrefsStore::FlushBatch batch(store.get());
+      store->SetInt("first", 2);
+      store->SetInt("refused", 3);
+    }
+    EXPECT_TRUE(log.Contains("refused by test", Engine::LogLevel::Error));
+  }
+  EXPECT_EQ(raw.Value("first"), "1");
+  EXPECT_EQ(store->CommitCount(), 1u);
+  raw.Exec("DROP TRIGGER refuse");
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(raw.Value("first"), "2");
+  EXPECT_EQ(raw.Value("refused"), "3");
+}
+
 TEST_F(PrefsStoreTest, InMemoryStoreWorksWithoutAFile) {
   PrefsStore store;
   EXPECT_FALSE(store.Persistent());
