@@ -28,6 +28,24 @@ std::string_view StatusName(::Status status) {
   return "Unknown";
 }
 
+// The detail of a status query's error.
+auto StatusDetail(::Status status) {
+  return [status] { return fmt::format(" Status : {}", StatusName(status)); };
+}
+
+// The store's group of the mode and group id; none, with "<what> Not Found Game Mode : <mode> Group
+// ID : <group><detail()>" logged as an error, when the store has no such group.
+template <class Detail>
+GameMode::LevelDataGroup* GroupOrError(const Database& store, Mode gameMode, const std::string& groupID,
+                                       std::string_view what, const Detail& detail) {
+  GameMode::LevelDataGroup* group = store.GetLevelDataGroup(gameMode, groupID);
+  if (group == nullptr) {
+    Engine::Log::Error("{} Not Found Game Mode : {} Group ID : {}{}", what, ::Enums::GameMode::ToString(gameMode),
+                       groupID, detail());
+  }
+  return group;
+}
+
 // The count of the first stat with exactly that name; none when the record has no such stat.
 std::optional<int> StatCount(const Classes::LevelData& levelData, std::string_view name) {
   if (!levelData.completeStats) return std::nullopt;
@@ -52,86 +70,56 @@ GameMode::LevelDataGroup* Database::GetLevelDataGroup(Mode gameMode, const std::
 
 std::shared_ptr<Classes::LevelData> Database::GetLevelData(Mode gameMode, const std::string& groupID,
                                                            int levelIndex) const {
-  GameMode::LevelDataGroup* group = GetLevelDataGroup(gameMode, groupID);
-  if (group == nullptr) {
-    Engine::Log::Error("Level Data Not Found Game Mode : {} Group ID : {} Level Index : {}",
-                       ::Enums::GameMode::ToString(gameMode), groupID, levelIndex);
-    return nullptr;
-  }
-  return group->GetLevelData(levelIndex);
+  GameMode::LevelDataGroup* group = GroupOrError(*this, gameMode, groupID, "Level Data",
+                                                 [levelIndex] { return fmt::format(" Level Index : {}", levelIndex); });
+  return group != nullptr ? group->GetLevelData(levelIndex) : nullptr;
 }
 
 std::shared_ptr<Classes::LevelData> Database::GetLevelData(Mode gameMode, const std::string& groupID,
                                                            const std::string& levelID) const {
-  GameMode::LevelDataGroup* group = GetLevelDataGroup(gameMode, groupID);
-  if (group == nullptr) {
-    Engine::Log::Error("Level Data Not Found Game Mode : {} Group ID : {} Level ID : {}",
-                       ::Enums::GameMode::ToString(gameMode), groupID, levelID);
-    return nullptr;
-  }
-  return group->GetLevelData(levelID);
+  GameMode::LevelDataGroup* group = GroupOrError(*this, gameMode, groupID, "Level Data",
+                                                 [&levelID] { return " Level ID : " + levelID; });
+  return group != nullptr ? group->GetLevelData(levelID) : nullptr;
 }
 
 std::shared_ptr<Classes::LevelData> Database::NextLevel(Mode gameMode, const std::string& groupID) const {
-  GameMode::LevelDataGroup* group = GetLevelDataGroup(gameMode, groupID);
-  if (group == nullptr) {
-    Engine::Log::Error("Level Data Not Found Game Mode : {} Group ID : {} Next Level", ::Enums::GameMode::ToString(gameMode),
-                       groupID);
-    return nullptr;
-  }
-  return group->NextLevel();
+  GameMode::LevelDataGroup* group =
+      GroupOrError(*this, gameMode, groupID, "Level Data", [] { return std::string(" Next Level"); });
+  return group != nullptr ? group->NextLevel() : nullptr;
 }
 
 std::shared_ptr<Classes::LevelData> Database::GetFirstLevelData(Mode gameMode, const std::string& groupID,
                                                                 ::Status status) const {
-  GameMode::LevelDataGroup* group = GetLevelDataGroup(gameMode, groupID);
-  if (group == nullptr) {
-    Engine::Log::Error("Level Data Not Found Game Mode : {} Group ID : {} Status : {}",
-                       ::Enums::GameMode::ToString(gameMode), groupID, StatusName(status));
-    return nullptr;
-  }
-  return group->GetFirstLevelData(status);
+  GameMode::LevelDataGroup* group = GroupOrError(*this, gameMode, groupID, "Level Data", StatusDetail(status));
+  return group != nullptr ? group->GetFirstLevelData(status) : nullptr;
 }
 
 std::shared_ptr<Classes::LevelData> Database::GetLastLevelData(Mode gameMode, const std::string& groupID,
                                                                ::Status status) const {
-  GameMode::LevelDataGroup* group = GetLevelDataGroup(gameMode, groupID);
-  if (group == nullptr) {
-    Engine::Log::Error("Level Data Not Found Game Mode : {} Group ID : {} Status : {}",
-                       ::Enums::GameMode::ToString(gameMode), groupID, StatusName(status));
-    return nullptr;
-  }
-  return group->GetLastLevelData(status);
+  GameMode::LevelDataGroup* group = GroupOrError(*this, gameMode, groupID, "Level Data", StatusDetail(status));
+  return group != nullptr ? group->GetLastLevelData(status) : nullptr;
 }
 
 std::optional<Classes::LevelDataList> Database::GetLevelDatas(Mode gameMode, const std::string& groupID) const {
-  GameMode::LevelDataGroup* group = GetLevelDataGroup(gameMode, groupID);
-  if (group == nullptr) {
-    Engine::Log::Error("Level Datas Not Found Game Mode : {} Group ID : {}", ::Enums::GameMode::ToString(gameMode),
-                       groupID);
-    return std::nullopt;
-  }
+  GameMode::LevelDataGroup* group = GroupOrError(*this, gameMode, groupID, "Level Datas", [] { return std::string(); });
+  if (group == nullptr) return std::nullopt;
   return group->GetLevelDatas();
 }
 
 std::optional<Classes::LevelDataList> Database::GetLevelDatas(const Classes::TimeData& timeData) const {
-  GameMode::LevelDataGroup* group = GetLevelDataGroup(Mode::DailyChallenge, "");
-  if (group == nullptr) {
-    Engine::Log::Error("Level Datas Not Found Game Mode : {} Group ID : ", "DailyChallenge");
-    return std::nullopt;
-  }
+  GameMode::LevelDataGroup* group =
+      GroupOrError(*this, Mode::DailyChallenge, "", "Level Datas", [] { return std::string(); });
+  if (group == nullptr) return std::nullopt;
   return group->GetLevelDatas(timeData);
 }
 
 void Database::UpdateLevelStatus(Mode gameMode, const std::string& groupID, const LevelData& levelData,
                                  bool /*save: the list is always saved*/) {
   // Looked up first, so that a level that cannot be stored adds nothing anywhere.
-  GameMode::LevelDataGroup* group = GetLevelDataGroup(gameMode, groupID);
-  if (group == nullptr) {
-    Engine::Log::Error("Level Data Not Found Game Mode : {} Group ID : {} Level Index : {}",
-                       ::Enums::GameMode::ToString(gameMode), groupID, levelData.levelIndex);
-    return;
-  }
+  GameMode::LevelDataGroup* group = GroupOrError(*this, gameMode, groupID, "Level Data", [&levelData] {
+    return fmt::format(" Level Index : {}", levelData.levelIndex);
+  });
+  if (group == nullptr) return;
 
   // The perfect total, the wallet's pending perfect answers and the record go to the disk together
   // when this returns, in one flush: a crash can never keep the perfect answers counted while the

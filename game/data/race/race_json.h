@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-// Field readers for the room replies of the game server. A field that is absent or null reads as
-// empty text or zero; a number is accepted where text is expected (its JSON text) and a decimal
-// text where an integer is expected. Anything else of the wrong kind throws
-// nlohmann::json::exception, which the room conversion catches.
+// Field readers (and the codec of the race records' field lists) for the room replies of the game
+// server. A field that is absent or null reads as empty text or zero; a number is accepted where
+// text is expected (its JSON text) and a decimal text where an integer is expected. Anything else
+// of the wrong kind throws nlohmann::json::exception, which the room conversion catches.
 namespace Fenra::UI::Modules::RaceJson {
 
 using Json = nlohmann::ordered_json;

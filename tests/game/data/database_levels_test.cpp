@@ -40,6 +40,8 @@ TEST_F(DatabaseLevelsTest, QueriesOfAMissingGroupLogTheirExactMessageAndGiveNone
        "Level Data Not Found Game Mode : FastFame Group ID :  Status : Closed"},
       {[this] { return database_->GetLastLevelData(Mode::ZazirAvEzi, "Movies", Status::Completed) == nullptr; },
        "Level Data Not Found Game Mode : ZazirAvEzi Group ID : Movies Status : Completed"},
+      {[this] { return database_->NextLevel(Mode::ZazirAvEzi, "Sports") == nullptr; },
+       "Level Data Not Found Game Mode : ZazirAvEzi Group ID : Sports Next Level"},
       {[this] { return !database_->GetLevelDatas(Mode::Main, "").has_value(); },
        "Level Datas Not Found Game Mode : Main Group ID : "},
       {[this] { return !database_->GetLevelDatas(TimeData{2024, 1, 0}).has_value(); },
