@@ -416,7 +416,17 @@ void PrefsStore::DeleteAll() {
   clearAll_ = true;
 }
 
+PrefsStore::FlushBatch::FlushBatch(PrefsStore* store) : store_(store) {
+  if (store_ != nullptr) ++store_->openBatches_;
+}
+
+PrefsStore::FlushBatch::~FlushBatch() {
+  if (store_ == nullptr) return;
+  if (--store_->openBatches_ == 0) store_->Flush();
+}
+
 bool PrefsStore::Flush() {
+  if (openBatches_ > 0) return true;  // the outermost batch flushes when it ends
   if (!clearAll_ && dirty_.empty()) return true;
   if (db_ == nullptr) {
     dirty_.clear();
@@ -465,6 +475,7 @@ bool PrefsStore::Flush() {
   }
   dirty_.clear();
   clearAll_ = false;
+  ++commits_;
   return true;
 }
 

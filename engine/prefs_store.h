@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -62,6 +63,24 @@ class PrefsStore {
   // Whether the store is backed by a file.
   bool Persistent() const { return db_ != nullptr; }
 
+  // The flushes that have written a transaction to the file since the store was opened.
+  std::uint64_t CommitCount() const { return commits_; }
+
+  // Writes that belong together: while a batch is open, Flush writes nothing and returns true, and
+  // when the outermost batch ends everything written meanwhile reaches the disk in one flush (a
+  // failure stays pending and is logged, as with Flush). So a crash keeps all of them or none.
+  // Batches nest. A batch over a null store does nothing; the store must outlive its batches.
+  class FlushBatch {
+   public:
+    explicit FlushBatch(PrefsStore* store);
+    ~FlushBatch();
+    FlushBatch(const FlushBatch&) = delete;
+    FlushBatch& operator=(const FlushBatch&) = delete;
+
+   private:
+    PrefsStore* store_;
+  };
+
   // The process-wide store the game's preference helpers use; null until installed.
   static PrefsStore* Current();
   // Installs a store (not owned); returns the previous one. A store being destroyed uninstalls itself.
@@ -80,6 +99,8 @@ class PrefsStore {
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
   bool clearAll_ = false;
+  int openBatches_ = 0;
+  std::uint64_t commits_ = 0;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;

@@ -18,8 +18,9 @@ namespace Fenra {
 // a date-time is a date text (game/data/time_extensions.h); the wallet is the JSON of its list.
 // Getters never fail: a missing key gives its default, and some getters write that default
 // ("written on read" below). Change events are raised by their setters after the store is written.
-// "Flushes" means the setter writes the store to disk at once; other writes reach the disk at the
-// next flush (at the latest when the application pauses or quits).
+// "Flushes" means the setter writes the store to disk at once (inside an Engine::PrefsStore::FlushBatch:
+// when the batch ends); other writes reach the disk at the next flush (at the latest when the
+// application pauses or quits).
 //
 // With no store installed, getters give their defaults and setters do nothing, both with an error log.
 class PrefsHelper {

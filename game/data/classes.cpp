@@ -3,11 +3,14 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/util/base64.h"
+#include "game/util/json_fields.h"
 
 #include <charconv>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace Fenra::Classes {
 namespace {
@@ -16,10 +19,6 @@ namespace Base64 = FenraStudio::FenraLibs::Utilities::Base64;
 
 [[noreturn]] void ThrowType(const Json& j, const std::string& message) {
   throw nlohmann::json::type_error::create(302, message, &j);
-}
-
-void RequireObject(const Json& j, const char* record) {
-  if (!j.is_object()) ThrowType(j, std::string(record) + " must be an object, but is " + j.type_name());
 }
 
 // The member's JSON value, or null when the key is absent.
@@ -70,10 +69,48 @@ bool BoolOf(const Json& v) {
   return v.get<bool>();
 }
 
-void Read(const Json& j, const char* key, std::string& out) {
+// ---- Writing and reading one member -------------------------------------------------------------
+
+Json MemberJson(const std::string& text) { return text; }
+Json MemberJson(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+Json MemberJson(std::int32_t value) { return value; }
+Json MemberJson(bool value) { return value; }
+template <class E>
+  requires std::is_enum_v<E>
+Json MemberJson(E value) {
+  return static_cast<std::underlying_type_t<E>>(value);
+}
+// Bytes as Base64 text; none as null.
+Json MemberJson(const std::vector<std::uint8_t>& bytes) {
+  return bytes.empty() ? Json(nullptr) : Json(Base64::Encode(bytes));
+}
+Json MemberJson(const Metadata& metadata) { return metadata; }
+
+// A list element: a shared record, null staying null, or a record held by value.
+template <class T>
+Json ElementJson(const std::shared_ptr<T>& item) {
+  return item ? Json(*item) : Json(nullptr);
+}
+template <class T>
+Json ElementJson(const T& item) {
+  return item;
+}
+
+template <class T>
+Json ListJson(const std::vector<T>& list) {
+  Json out = Json::array();
+  for (const auto& item : list) out.push_back(ElementJson(item));
+  return out;
+}
+template <class T>
+Json MemberJson(const std::optional<std::vector<T>>& list) {
+  return list ? ListJson(*list) : Json(nullptr);
+}
+
+void ReadMember(const Json& j, const char* key, std::string& out) {
   if (const Json* v = Find(j, key)) out = TextOf(*v);
 }
-void Read(const Json& j, const char* key, std::optional<std::string>& out) {
+void ReadMember(const Json& j, const char* key, std::optional<std::string>& out) {
   if (const Json* v = Find(j, key)) {
     if (v->is_null()) {
       out.reset();
@@ -82,62 +119,131 @@ void Read(const Json& j, const char* key, std::optional<std::string>& out) {
     }
   }
 }
-void Read(const Json& j, const char* key, std::int32_t& out) {
+void ReadMember(const Json& j, const char* key, std::int32_t& out) {
   if (const Json* v = Find(j, key)) out = IntOf(*v);
 }
-void Read(const Json& j, const char* key, bool& out) {
+void ReadMember(const Json& j, const char* key, bool& out) {
   if (const Json* v = Find(j, key)) out = BoolOf(*v);
 }
 template <class E>
   requires std::is_enum_v<E>
-void Read(const Json& j, const char* key, E& out) {
+void ReadMember(const Json& j, const char* key, E& out) {
   if (const Json* v = Find(j, key)) out = static_cast<E>(IntOf(*v));
 }
-
-Json TextJson(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
-
-template <class E>
-Json EnumJson(E value) {
-  return static_cast<std::underlying_type_t<E>>(value);
+void ReadMember(const Json& j, const char* key, std::vector<std::uint8_t>& out) {
+  const Json* v = Find(j, key);
+  if (v == nullptr) return;
+  if (v->is_null()) {
+    out.clear();
+    return;
+  }
+  if (!v->is_string()) ThrowType(*v, "metadata must be Base64 text");
+  auto bytes = Base64::Decode(v->get_ref<const std::string&>());
+  if (!bytes) ThrowType(*v, "metadata is not valid Base64");
+  out = std::move(*bytes);
 }
-
-// A list of shared records; null elements stay null.
-template <class T>
-Json SharedListJson(const std::optional<std::vector<std::shared_ptr<T>>>& list) {
-  if (!list) return nullptr;
-  Json out = Json::array();
-  for (const auto& item : *list) out.push_back(item ? Json(*item) : Json(nullptr));
-  return out;
-}
-
-template <class T>
-void ReadSharedList(const Json& v, std::vector<std::shared_ptr<T>>& out) {
-  if (!v.is_array()) ThrowType(v, std::string("list expected, but is ") + v.type_name());
-  out.clear();
-  out.reserve(v.size());
-  for (const auto& item : v) {
-    if (item.is_null()) {
-      out.push_back(nullptr);
-    } else {
-      auto record = std::make_shared<T>();
-      from_json(item, *record);
-      out.push_back(std::move(record));
-    }
+// A nested record is filled in place; null resets it.
+void ReadMember(const Json& j, const char* key, Metadata& out) {
+  const Json* v = Find(j, key);
+  if (v == nullptr) return;
+  if (v->is_null()) {
+    out = Metadata{};
+  } else {
+    from_json(*v, out);
   }
 }
 
 template <class T>
-void Read(const Json& j, const char* key, std::optional<std::vector<std::shared_ptr<T>>>& out) {
+void ReadElement(const Json& item, std::shared_ptr<T>& out) {
+  if (item.is_null()) return;
+  out = std::make_shared<T>();
+  from_json(item, *out);
+}
+template <class T>
+void ReadElement(const Json& item, T& out) {
+  from_json(item, out);
+}
+
+// A list of fresh elements.
+template <class T>
+void ReadList(const Json& v, std::vector<T>& out) {
+  if (!v.is_array()) ThrowType(v, std::string("list expected, but is ") + v.type_name());
+  out.clear();
+  out.reserve(v.size());
+  for (const auto& item : v) ReadElement(item, out.emplace_back());
+}
+template <class T>
+void ReadMember(const Json& j, const char* key, std::optional<std::vector<T>>& out) {
   const Json* v = Find(j, key);
   if (v == nullptr) return;
   if (v->is_null()) {
     out.reset();
     return;
   }
-  std::vector<std::shared_ptr<T>> list;
-  ReadSharedList(*v, list);
+  std::vector<T> list;
+  ReadList(*v, list);
   out = std::move(list);
 }
+
+// The records' reading rules (see classes.h) for the field lists below.
+struct Codec {
+  static void RequireObject(const Json& j, const char* record) {
+    if (!j.is_object()) ThrowType(j, std::string(record) + " must be an object, but is " + j.type_name());
+  }
+  template <class Member>
+  static Json Write(const Member& member, JsonFields::AsValue) {
+    return MemberJson(member);
+  }
+  template <class Member>
+  static void Read(const Json& j, const char* key, Member& member, JsonFields::AsValue) {
+    ReadMember(j, key, member);
+  }
+};
+
+using JsonFields::Key;
+
+constexpr auto kLevelCompleteStat =
+    JsonFields::Fields("LevelCompleteStat", Key("statName", &LevelCompleteStat::statName),
+                       Key("count", &LevelCompleteStat::count));
+constexpr auto kReward = JsonFields::Fields("Reward", Key("count", &Reward::count), Key("hasTake", &Reward::hasTake),
+                                            Key("type", &Reward::type));
+constexpr auto kLevelData = JsonFields::Fields(
+    "LevelData", Key("levelID", &LevelData::levelID), Key("levelIndex", &LevelData::levelIndex),
+    Key("levelMode", &LevelData::levelMode), Key("status", &LevelData::status),
+    Key("completeStats", &LevelData::completeStats), Key("rewards", &LevelData::rewards));
+constexpr auto kWalletItem =
+    JsonFields::Fields("WalletItem", Key("type", &WalletItem::type), Key("value", &WalletItem::value),
+                       Key("cacheValue", &WalletItem::cacheValue), Key("max", &WalletItem::max));
+constexpr auto kRankData = JsonFields::Fields(
+    "RankData", Key("rankID", &RankData::rankID), Key("rankName", &RankData::rankName),
+    Key("minScore", &RankData::minScore), Key("maxScore", &RankData::maxScore),
+    Key("bonusRewardPoint", &RankData::bonusRewardPoint), Key("rewards", &RankData::rewards),
+    Key("bonusRewards", &RankData::bonusRewards));
+constexpr auto kAvatarData =
+    JsonFields::Fields("AvatarData", Key("avatarIndex", &AvatarData::avatarIndex),
+                       Key("isLocked", &AvatarData::isLocked), Key("isHidden", &AvatarData::isHidden));
+constexpr auto kItemPrice = JsonFields::Fields("ItemPrice", Key("type", &ItemPrice::type),
+                                               Key("price", &ItemPrice::price), Key("tenPrice", &ItemPrice::tenPrice));
+constexpr auto kGameModeRequirement =
+    JsonFields::Fields("GameModeRequirement", Key("requirementType", &GameModeRequirement::requirementType),
+                       Key("count", &GameModeRequirement::count));
+constexpr auto kMetadata = JsonFields::Fields(
+    "Metadata", Key("username", &Metadata::username), Key("country", &Metadata::country),
+    Key("avatarIndex", &Metadata::avatarIndex), Key("vip", &Metadata::vip), Key("rankID", &Metadata::rankID),
+    Key("perfectCount", &Metadata::perfectCount));
+constexpr auto kLeaderboardRecord = JsonFields::Fields(
+    "LeaderboardRecord", Key("rank", &LeaderboardRecord::rank), Key("score", &LeaderboardRecord::score),
+    Key("username", &LeaderboardRecord::username), Key("ownerID", &LeaderboardRecord::ownerID),
+    Key("metadata", &LeaderboardRecord::metadata), Key("isPlayer", &LeaderboardRecord::isPlayer),
+    Key("meta", &LeaderboardRecord::meta));
+constexpr auto kReportWordData = JsonFields::Fields(
+    "ReportWordData", Key("answer", &ReportWordData::answer), Key("grammar", &ReportWordData::grammar),
+    Key("wrong", &ReportWordData::wrong), Key("veryEasy", &ReportWordData::veryEasy),
+    Key("veryHard", &ReportWordData::veryHard));
+constexpr auto kReportData = JsonFields::Fields(
+    "ReportData", Key("language", &ReportData::language), Key("levelIndex", &ReportData::levelIndex),
+    Key("sentence", &ReportData::sentence), Key("answer", &ReportData::answer), Key("isLike", &ReportData::isLike),
+    Key("words", &ReportData::words));
 
 }  // namespace
 
@@ -145,238 +251,44 @@ namespace Detail {
 void LogParseFailure(std::string_view what) { Engine::Log::Error("JSON text could not be read: {}", what); }
 }  // namespace Detail
 
-void to_json(Json& j, const LevelCompleteStat& value) {
-  j = Json::object();
-  j["statName"] = TextJson(value.statName);
-  j["count"] = value.count;
-}
-void from_json(const Json& j, LevelCompleteStat& value) {
-  RequireObject(j, "LevelCompleteStat");
-  Read(j, "statName", value.statName);
-  Read(j, "count", value.count);
-}
+void to_json(Json& j, const LevelCompleteStat& value) { JsonFields::Write<Codec>(j, value, kLevelCompleteStat); }
+void from_json(const Json& j, LevelCompleteStat& value) { JsonFields::Read<Codec>(j, value, kLevelCompleteStat); }
 
-void to_json(Json& j, const Reward& value) {
-  j = Json::object();
-  j["count"] = value.count;
-  j["hasTake"] = value.hasTake;
-  j["type"] = EnumJson(value.type);
-}
-void from_json(const Json& j, Reward& value) {
-  RequireObject(j, "Reward");
-  Read(j, "count", value.count);
-  Read(j, "hasTake", value.hasTake);
-  Read(j, "type", value.type);
-}
+void to_json(Json& j, const Reward& value) { JsonFields::Write<Codec>(j, value, kReward); }
+void from_json(const Json& j, Reward& value) { JsonFields::Read<Codec>(j, value, kReward); }
 
-void to_json(Json& j, const LevelData& value) {
-  j = Json::object();
-  j["levelID"] = TextJson(value.levelID);
-  j["levelIndex"] = value.levelIndex;
-  j["levelMode"] = TextJson(value.levelMode);
-  j["status"] = EnumJson(value.status);
-  j["completeStats"] = SharedListJson(value.completeStats);
-  j["rewards"] = SharedListJson(value.rewards);
-}
-void from_json(const Json& j, LevelData& value) {
-  RequireObject(j, "LevelData");
-  Read(j, "levelID", value.levelID);
-  Read(j, "levelIndex", value.levelIndex);
-  Read(j, "levelMode", value.levelMode);
-  Read(j, "status", value.status);
-  Read(j, "completeStats", value.completeStats);
-  Read(j, "rewards", value.rewards);
-}
+void to_json(Json& j, const LevelData& value) { JsonFields::Write<Codec>(j, value, kLevelData); }
+void from_json(const Json& j, LevelData& value) { JsonFields::Read<Codec>(j, value, kLevelData); }
 
-void to_json(Json& j, const LevelDataList& value) {
-  j = Json::array();
-  for (const auto& item : value) j.push_back(item ? Json(*item) : Json(nullptr));
-}
-void from_json(const Json& j, LevelDataList& value) { ReadSharedList(j, value); }
+void to_json(Json& j, const LevelDataList& value) { j = ListJson(value); }
+void from_json(const Json& j, LevelDataList& value) { ReadList(j, value); }
 
-void to_json(Json& j, const WalletItem& value) {
-  j = Json::object();
-  j["type"] = EnumJson(value.type);
-  j["value"] = value.value;
-  j["cacheValue"] = value.cacheValue;
-  j["max"] = value.max;
-}
-void from_json(const Json& j, WalletItem& value) {
-  RequireObject(j, "WalletItem");
-  Read(j, "type", value.type);
-  Read(j, "value", value.value);
-  Read(j, "cacheValue", value.cacheValue);
-  Read(j, "max", value.max);
-}
+void to_json(Json& j, const WalletItem& value) { JsonFields::Write<Codec>(j, value, kWalletItem); }
+void from_json(const Json& j, WalletItem& value) { JsonFields::Read<Codec>(j, value, kWalletItem); }
 
-void to_json(Json& j, const RankData& value) {
-  j = Json::object();
-  j["rankID"] = value.rankID;
-  j["rankName"] = value.rankName;
-  j["minScore"] = value.minScore;
-  j["maxScore"] = value.maxScore;
-  j["bonusRewardPoint"] = value.bonusRewardPoint;
-  j["rewards"] = SharedListJson(value.rewards);
-  j["bonusRewards"] = SharedListJson(value.bonusRewards);
-}
-void from_json(const Json& j, RankData& value) {
-  RequireObject(j, "RankData");
-  Read(j, "rankID", value.rankID);
-  Read(j, "rankName", value.rankName);
-  Read(j, "minScore", value.minScore);
-  Read(j, "maxScore", value.maxScore);
-  Read(j, "bonusRewardPoint", value.bonusRewardPoint);
-  Read(j, "rewards", value.rewards);
-  Read(j, "bonusRewards", value.bonusRewards);
-}
+void to_json(Json& j, const RankData& value) { JsonFields::Write<Codec>(j, value, kRankData); }
+void from_json(const Json& j, RankData& value) { JsonFields::Read<Codec>(j, value, kRankData); }
 
-void to_json(Json& j, const AvatarData& value) {
-  j = Json::object();
-  j["avatarIndex"] = value.avatarIndex;
-  j["isLocked"] = value.isLocked;
-  j["isHidden"] = value.isHidden;
-}
-void from_json(const Json& j, AvatarData& value) {
-  RequireObject(j, "AvatarData");
-  Read(j, "avatarIndex", value.avatarIndex);
-  Read(j, "isLocked", value.isLocked);
-  Read(j, "isHidden", value.isHidden);
-}
+void to_json(Json& j, const AvatarData& value) { JsonFields::Write<Codec>(j, value, kAvatarData); }
+void from_json(const Json& j, AvatarData& value) { JsonFields::Read<Codec>(j, value, kAvatarData); }
 
-void to_json(Json& j, const ItemPrice& value) {
-  j = Json::object();
-  j["type"] = EnumJson(value.type);
-  j["price"] = value.price;
-  j["tenPrice"] = value.tenPrice;
-}
-void from_json(const Json& j, ItemPrice& value) {
-  RequireObject(j, "ItemPrice");
-  Read(j, "type", value.type);
-  Read(j, "price", value.price);
-  Read(j, "tenPrice", value.tenPrice);
-}
+void to_json(Json& j, const ItemPrice& value) { JsonFields::Write<Codec>(j, value, kItemPrice); }
+void from_json(const Json& j, ItemPrice& value) { JsonFields::Read<Codec>(j, value, kItemPrice); }
 
-void to_json(Json& j, const GameModeRequirement& value) {
-  j = Json::object();
-  j["requirementType"] = EnumJson(value.requirementType);
-  j["count"] = value.count;
-}
-void from_json(const Json& j, GameModeRequirement& value) {
-  RequireObject(j, "GameModeRequirement");
-  Read(j, "requirementType", value.requirementType);
-  Read(j, "count", value.count);
-}
+void to_json(Json& j, const GameModeRequirement& value) { JsonFields::Write<Codec>(j, value, kGameModeRequirement); }
+void from_json(const Json& j, GameModeRequirement& value) { JsonFields::Read<Codec>(j, value, kGameModeRequirement); }
 
-void to_json(Json& j, const Metadata& value) {
-  j = Json::object();
-  j["username"] = value.username;
-  j["country"] = value.country;
-  j["avatarIndex"] = value.avatarIndex;
-  j["vip"] = value.vip;
-  j["rankID"] = value.rankID;
-  j["perfectCount"] = value.perfectCount;
-}
-void from_json(const Json& j, Metadata& value) {
-  RequireObject(j, "Metadata");
-  Read(j, "username", value.username);
-  Read(j, "country", value.country);
-  Read(j, "avatarIndex", value.avatarIndex);
-  Read(j, "vip", value.vip);
-  Read(j, "rankID", value.rankID);
-  Read(j, "perfectCount", value.perfectCount);
-}
+void to_json(Json& j, const Metadata& value) { JsonFields::Write<Codec>(j, value, kMetadata); }
+void from_json(const Json& j, Metadata& value) { JsonFields::Read<Codec>(j, value, kMetadata); }
 
-void to_json(Json& j, const LeaderboardRecord& value) {
-  j = Json::object();
-  j["rank"] = value.rank;
-  j["score"] = value.score;
-  j["username"] = value.username;
-  j["ownerID"] = value.ownerID;
-  j["metadata"] = value.metadata.empty() ? Json(nullptr) : Json(Base64::Encode(value.metadata));
-  j["isPlayer"] = value.isPlayer;
-  j["meta"] = value.meta;
-}
-void from_json(const Json& j, LeaderboardRecord& value) {
-  RequireObject(j, "LeaderboardRecord");
-  Read(j, "rank", value.rank);
-  Read(j, "score", value.score);
-  Read(j, "username", value.username);
-  Read(j, "ownerID", value.ownerID);
-  if (const Json* v = Find(j, "metadata")) {
-    if (v->is_null()) {
-      value.metadata.clear();
-    } else {
-      if (!v->is_string()) ThrowType(*v, "metadata must be Base64 text");
-      auto bytes = Base64::Decode(v->get_ref<const std::string&>());
-      if (!bytes) ThrowType(*v, "metadata is not valid Base64");
-      value.metadata = std::move(*bytes);
-    }
-  }
-  Read(j, "isPlayer", value.isPlayer);
-  if (const Json* v = Find(j, "meta")) {
-    if (v->is_null()) {
-      value.meta = Metadata{};
-    } else {
-      from_json(*v, value.meta);  // filled in place
-    }
-  }
-}
+void to_json(Json& j, const LeaderboardRecord& value) { JsonFields::Write<Codec>(j, value, kLeaderboardRecord); }
+void from_json(const Json& j, LeaderboardRecord& value) { JsonFields::Read<Codec>(j, value, kLeaderboardRecord); }
 
-void to_json(Json& j, const ReportWordData& value) {
-  j = Json::object();
-  j["answer"] = value.answer;
-  j["grammar"] = value.grammar;
-  j["wrong"] = value.wrong;
-  j["veryEasy"] = value.veryEasy;
-  j["veryHard"] = value.veryHard;
-}
-void from_json(const Json& j, ReportWordData& value) {
-  RequireObject(j, "ReportWordData");
-  Read(j, "answer", value.answer);
-  Read(j, "grammar", value.grammar);
-  Read(j, "wrong", value.wrong);
-  Read(j, "veryEasy", value.veryEasy);
-  Read(j, "veryHard", value.veryHard);
-}
+void to_json(Json& j, const ReportWordData& value) { JsonFields::Write<Codec>(j, value, kReportWordData); }
+void from_json(const Json& j, ReportWordData& value) { JsonFields::Read<Codec>(j, value, kReportWordData); }
 
-void to_json(Json& j, const ReportData& value) {
-  j = Json::object();
-  j["language"] = value.language;
-  j["levelIndex"] = value.levelIndex;
-  j["sentence"] = value.sentence;
-  j["answer"] = value.answer;
-  j["isLike"] = value.isLike;
-  if (value.words) {
-    Json words = Json::array();
-    for (const auto& word : *value.words) words.push_back(word);
-    j["words"] = std::move(words);
-  } else {
-    j["words"] = nullptr;
-  }
-}
-void from_json(const Json& j, ReportData& value) {
-  RequireObject(j, "ReportData");
-  Read(j, "language", value.language);
-  Read(j, "levelIndex", value.levelIndex);
-  Read(j, "sentence", value.sentence);
-  Read(j, "answer", value.answer);
-  Read(j, "isLike", value.isLike);
-  if (const Json* v = Find(j, "words")) {
-    if (v->is_null()) {
-      value.words.reset();
-    } else {
-      if (!v->is_array()) ThrowType(*v, std::string("list expected, but is ") + v->type_name());
-      std::vector<ReportWordData> words;
-      words.reserve(v->size());
-      for (const auto& item : *v) {
-        ReportWordData word;
-        from_json(item, word);
-        words.push_back(std::move(word));
-      }
-      value.words = std::move(words);
-    }
-  }
-}
+void to_json(Json& j, const ReportData& value) { JsonFields::Write<Codec>(j, value, kReportData); }
+void from_json(const Json& j, ReportData& value) { JsonFields::Read<Codec>(j, value, kReportData); }
 
 bool LeaderboardRecord::ConvertMetaData() {
   // Built as whole strings rather than assigned from literals: g++ 12 at -O2 warns falsely

@@ -14,9 +14,10 @@
 // The plain records the data store, the wallet, the modes and the game-server client pass around
 // and save.
 //
-// JSON form (both directions, through to_json/from_json below): one object per record, keys are the
-// member names in declared order (hence ordered_json), enumerations as their numbers, a missing
-// list or text as null. Reading fills only the keys that are present: an absent key leaves the
+// JSON form (both directions, through to_json/from_json below, which walk one list of keys and
+// members per record, see game/util/json_fields.h): one object per record, keys are the member names
+// in declared order (hence ordered_json), enumerations as their numbers, a missing list or text as
+// null. Reading fills only the keys that are present: an absent key leaves the
 // member as it was (zero for a fresh record), which is also what filling an existing object in
 // place relies on. Reading accepts a number where a text is expected (its decimal text) and a
 // numeric text where an integer is expected; anything else of the wrong kind is a

@@ -109,6 +109,9 @@ class Database : public SingletonBehaviour<Database> {
   //  3. The group's record takes over levelData and the whole list is saved on the device,
   //     whatever `save` says. This step never depends on the game server: it runs when the server
   //     is down, when the client is not installed and when the write of step 2 failed at once.
+  // The saved preferences written by steps 1 and 3 reach the disk together, in one flush when the
+  // call returns, so a crash keeps the level's record, the perfect total and the wallet's pending
+  // amount all or none of them.
   // A missing group logs "Level Data Not Found Game Mode : <mode> Group ID : <group> Level Index :
   // <index>" and changes nothing.
   void UpdateLevelStatus(Mode gameMode, const std::string& groupID, const LevelData& levelData, bool save);
@@ -243,6 +246,10 @@ class Database : public SingletonBehaviour<Database> {
   Engine::Task<Result<bool>> UpdateRankLeaderboard(int points, int score, StepTrace* trace);
   // Runs UpdateLeaderboard for UpdateLevelStatus and logs its outcome.
   Engine::Task<void> RecordLevelScore(Mode gameMode, std::string groupID, int score);
+
+  // The claim behind ClaimRankReward and ClaimRankBonusReward: marks every reward of the rank's list
+  // taken and saves the table; an unknown rankID logs "<operation>: no rank <id>" and changes nothing.
+  void ClaimRankRewards(int rankID, Classes::RewardList Classes::RankData::*list, std::string_view operation);
 
   // The rank holding the points (GetRankData(point, 0)); none for an empty table.
   std::optional<int> RankIDHolding(int points) const;

@@ -61,6 +61,11 @@ class RawConnection {
     sqlite3_free(error);
     return code == SQLITE_OK;
   }
+  // Makes every insert of the key fail with "refused by test" until the trigger "refuse" is dropped.
+  bool RefuseInsertsOf(const std::string& key) {
+    return Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = '" + key +
+                "' BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+  }
   // The value column of a key as text, or none when the row is missing.
   std::optional<std::string> Value(const std::string& key) {
     sqlite3_stmt* statement = nullptr;
@@ -259,9 +264,7 @@ TEST_F(PrefsStoreTest, FailedFlushWritesNothingAndKeepsTheChangesPending) {
   ASSERT_TRUE(store->Flush());
 
   RawConnection raw(file_);
-  raw.Exec(
-      "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'refused' "
-      "BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+  raw.RefuseInsertsOf("refused");
   store->SetInt("first", 2);
   store->SetInt("refused", 3);
   store->SetInt("zeta", 4);
@@ -409,6 +412,43 @@ TEST_F(PrefsStoreTest, KilledWhileFlushingLeavesTheLastCompletedFlush) {
     EXPECT_EQ(store->GetString("text"), std::to_string(generation));
     EXPECT_EQ(store->GetFloat("float"), static_cast<float>(generation));
   }
+}
+
+TEST_F(PrefsStoreTest, FlushesInsideABatchWaitForTheOutermostBatchAndThenWriteEverythingInOneTransaction) {
+  auto store = Reopen();
+  store->SetInt("level", 1);
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(store->CommitCount(), 1u);
+
+  RawConnection raw(file_);
+  {
+    const PrefsStore::FlushBatch outer(store.get());
+    store->SetInt("level", 2);
+    EXPECT_TRUE(store->Flush());
+    {
+      const PrefsStore::FlushBatch inner(store.get());
+      store->SetString("perfect", "x");
+      EXPECT_TRUE(store->Flush());
+    }
+    // The inner batch's end is not a flush point either.
+    EXPECT_EQ(raw.Value("level"), "1");
+    EXPECT_EQ(raw.Value("perfect"), std::nullopt);
+    EXPECT_EQ(store->CommitCount(), 1u);
+  }
+  EXPECT_EQ(store->CommitCount(), 2u);
+  EXPECT_EQ(raw.Value("level"), "2");
+  EXPECT_EQ(raw.Value("perfect"), "x");
+
+  // A batch in which nothing was written writes nothing; out of a batch Flush writes at once again.
+  { const PrefsStore::FlushBatch idle(store.get()); }
+  EXPECT_EQ(store->CommitCount(), 2u);
+  store->SetInt("level", 3);
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(store->CommitCount(), 3u);
+  EXPECT_EQ(raw.Value("level"), "3");
+
+  // A batch over no store is harmless.
+  { const PrefsStore::FlushBatch none(nullptr); }
 }
 
 TEST_F(PrefsStoreTest, InMemoryStoreWorksWithoutAFile) {

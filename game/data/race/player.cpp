@@ -3,25 +3,20 @@
 #include "game/data/race/race_json.h"
 
 namespace Fenra::UI::Modules {
+namespace {
 
-void to_json(nlohmann::ordered_json& j, const Player& value) {
-  j = nlohmann::ordered_json::object();
-  j["userId"] = value.userId;
-  j["score"] = value.score;
-  j["hasShowResult"] = value.hasShowResult;
-  j["metadata"] = value.metadata;
-  j["completedRank"] = value.completedRank;
-  j["rank"] = value.rank;
-}
+using JsonFields::JsonTextKey;
+using JsonFields::Key;
 
-void from_json(const nlohmann::ordered_json& j, Player& value) {
-  RaceJson::RequireObject(j, "Player");
-  RaceJson::ReadText(j, "userId", value.userId);
-  RaceJson::ReadInt(j, "score", value.score);
-  RaceJson::ReadInt(j, "hasShowResult", value.hasShowResult);
-  RaceJson::ReadJsonText(j, "metadata", value.metadata);
-  RaceJson::ReadInt(j, "completedRank", value.completedRank);
-  RaceJson::ReadInt(j, "rank", value.rank);
-}
+constexpr auto kPlayer = JsonFields::Fields("Player", Key("userId", &Player::userId), Key("score", &Player::score),
+                                            Key("hasShowResult", &Player::hasShowResult),
+                                            JsonTextKey("metadata", &Player::metadata),
+                                            Key("completedRank", &Player::completedRank), Key("rank", &Player::rank));
+
+}  // namespace
+
+void to_json(nlohmann::ordered_json& j, const Player& value) { JsonFields::Write<RaceJson::Codec>(j, value, kPlayer); }
+
+void from_json(const nlohmann::ordered_json& j, Player& value) { JsonFields::Read<RaceJson::Codec>(j, value, kPlayer); }
 
 }  // namespace Fenra::UI::Modules

@@ -19,6 +19,10 @@ const Json* Find(const Json& j, const char* key) {
 
 }  // namespace
 
+void FailField(const Json& v, const char* key, const std::string& expected) {
+  Fail(v, std::string(key) + ": " + expected + ", but is " + v.type_name());
+}
+
 void RequireObject(const Json& j, const char* record) {
   if (!j.is_object()) Fail(j, std::string(record) + " must be an object, but is " + j.type_name());
 }
@@ -34,7 +38,7 @@ void ReadText(const Json& j, const char* key, std::string& out) {
   } else if (v->is_number() || v->is_boolean()) {
     out = v->dump();
   } else {
-    Fail(*v, std::string(key) + ": text expected, but is " + v->type_name());
+    FailField(*v, key, "text expected");
   }
 }
 
@@ -84,7 +88,7 @@ void ReadInt(const Json& j, const char* key, std::int32_t& out) {
       return;
     }
   }
-  Fail(*v, std::string(key) + ": integer expected, but is " + v->type_name());
+  FailField(*v, key, "integer expected");
 }
 
 }  // namespace Fenra::UI::Modules::RaceJson

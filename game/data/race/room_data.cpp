@@ -37,6 +37,14 @@ std::int64_t UnixSeconds(int year, int month, int day, int hour, int minute, int
   return static_cast<std::int64_t>(date.time_since_epoch().count()) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+using JsonFields::JsonTextKey;
+using JsonFields::Key;
+
+constexpr auto kRoomData = JsonFields::Fields("RoomData", Key("collection", &RoomData::collection),
+                                              Key("key", &RoomData::key), Key("user_id", &RoomData::user_id),
+                                              Key("create_time", &RoomData::create_time),
+                                              JsonTextKey("value", &RoomData::value));
+
 }  // namespace
 
 Engine::DateTime RoomData::tournamentEndTime() const {
@@ -109,21 +117,11 @@ std::optional<Engine::DateTime> RoomData::ParseCreateTime(std::string_view text)
 }
 
 void to_json(nlohmann::ordered_json& j, const RoomData& value) {
-  j = nlohmann::ordered_json::object();
-  j["collection"] = value.collection;
-  j["key"] = value.key;
-  j["user_id"] = value.user_id;
-  j["create_time"] = value.create_time;
-  j["value"] = value.value;
+  JsonFields::Write<RaceJson::Codec>(j, value, kRoomData);
 }
 
 void from_json(const nlohmann::ordered_json& j, RoomData& value) {
-  RaceJson::RequireObject(j, "RoomData");
-  RaceJson::ReadText(j, "collection", value.collection);
-  RaceJson::ReadText(j, "key", value.key);
-  RaceJson::ReadText(j, "user_id", value.user_id);
-  RaceJson::ReadText(j, "create_time", value.create_time);
-  RaceJson::ReadJsonText(j, "value", value.value);
+  JsonFields::Read<RaceJson::Codec>(j, value, kRoomData);
 }
 
 }  // namespace Fenra::UI::Modules

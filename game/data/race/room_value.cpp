@@ -16,6 +16,13 @@ std::int64_t RaceKey(const Player& player) {
   return static_cast<std::int64_t>(player.score) - penalty;
 }
 
+using JsonFields::Key;
+
+constexpr auto kRoomValue = JsonFields::Fields(
+    "RoomValue", Key("duration", &RoomValue::duration), Key("maxPlayerCount", &RoomValue::maxPlayerCount),
+    Key("playerCount", &RoomValue::playerCount), Key("status", &RoomValue::status),
+    Key("maxScore", &RoomValue::maxScore), Key("players", &RoomValue::players));
+
 }  // namespace
 
 std::vector<std::shared_ptr<Player>> RoomValue::orderedPlayers() {
@@ -45,39 +52,11 @@ std::shared_ptr<Player> RoomValue::MyPlayerData(const std::string& ownUserId) {
 }
 
 void to_json(nlohmann::ordered_json& j, const RoomValue& value) {
-  j = nlohmann::ordered_json::object();
-  j["duration"] = value.duration;
-  j["maxPlayerCount"] = value.maxPlayerCount;
-  j["playerCount"] = value.playerCount;
-  j["status"] = value.status;
-  j["maxScore"] = value.maxScore;
-  auto players = nlohmann::ordered_json::array();
-  for (const auto& player : value.players) {
-    if (player) players.push_back(*player);
-  }
-  j["players"] = std::move(players);
+  JsonFields::Write<RaceJson::Codec>(j, value, kRoomValue);
 }
 
 void from_json(const nlohmann::ordered_json& j, RoomValue& value) {
-  RaceJson::RequireObject(j, "RoomValue");
-  RaceJson::ReadInt(j, "duration", value.duration);
-  RaceJson::ReadInt(j, "maxPlayerCount", value.maxPlayerCount);
-  RaceJson::ReadInt(j, "playerCount", value.playerCount);
-  RaceJson::ReadInt(j, "status", value.status);
-  RaceJson::ReadInt(j, "maxScore", value.maxScore);
-  value.players.clear();
-  const auto found = j.find("players");
-  if (found == j.end() || found->is_null()) return;
-  if (!found->is_array()) {
-    throw nlohmann::json::type_error::create(302, std::string("players: list expected, but is ") + found->type_name(),
-                                             &*found);
-  }
-  for (const auto& item : *found) {
-    if (item.is_null()) continue;
-    auto player = std::make_shared<Player>();
-    from_json(item, *player);
-    value.players.push_back(std::move(player));
-  }
+  JsonFields::Read<RaceJson::Codec>(j, value, kRoomValue);
 }
 
 }  // namespace Fenra::UI::Modules

@@ -3,17 +3,20 @@
 #include "game/data/race/race_json.h"
 
 namespace Fenra::UI::Modules {
+namespace {
+
+using JsonFields::Key;
+
+constexpr auto kScoreData = JsonFields::Fields("ScoreData", Key("score", &ScoreData::score), Key("key", &ScoreData::key));
+
+}  // namespace
 
 void to_json(nlohmann::ordered_json& j, const ScoreData& value) {
-  j = nlohmann::ordered_json::object();
-  j["score"] = value.score;
-  j["key"] = value.key;
+  JsonFields::Write<RaceJson::Codec>(j, value, kScoreData);
 }
 
 void from_json(const nlohmann::ordered_json& j, ScoreData& value) {
-  RaceJson::RequireObject(j, "ScoreData");
-  RaceJson::ReadInt(j, "score", value.score);
-  RaceJson::ReadText(j, "key", value.key);
+  JsonFields::Read<RaceJson::Codec>(j, value, kScoreData);
 }
 
 }  // namespace Fenra::UI::Modules

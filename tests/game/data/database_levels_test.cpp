@@ -1,5 +1,8 @@
 #include "tests/game/data/database_test_fixture.h"
+#include "tests/support/temp_directory.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +40,8 @@ TEST_F(DatabaseLevelsTest, QueriesOfAMissingGroupLogTheirExactMessageAndGiveNone
        "Level Data Not Found Game Mode : FastFame Group ID :  Status : Closed"},
       {[this] { return database_->GetLastLevelData(Mode::ZazirAvEzi, "Movies", Status::Completed) == nullptr; },
        "Level Data Not Found Game Mode : ZazirAvEzi Group ID : Movies Status : Completed"},
+      {[this] { return database_->NextLevel(Mode::ZazirAvEzi, "Sports") == nullptr; },
+       "Level Data Not Found Game Mode : ZazirAvEzi Group ID : Sports Next Level"},
       {[this] { return !database_->GetLevelDatas(Mode::Main, "").has_value(); },
        "Level Datas Not Found Game Mode : Main Group ID : "},
       {[this] { return !database_->GetLevelDatas(TimeData{2024, 1, 0}).has_value(); },
@@ -215,6 +220,72 @@ TEST_F(DatabaseLevelsTest, ARecordWithoutPointIsStoredWithoutALeaderboardWrite) 
   database_->UpdateLevelStatus(Mode::DailyChallenge, "", *Record("2024/1/5", 0, Status::Completed), true);
   EXPECT_EQ(fake_.ServerCallCount(), 0);
   EXPECT_EQ((*SavedRecords(Mode::DailyChallenge, ""))[0]->status, Status::Completed);
+}
+
+// What the next start would find on the disk after a crash: a second store opened on the file.
+struct DiskState {
+  int perfectCount = 0;
+  int pendingPerfectAnswers = 0;
+  std::optional<Status> levelStatus;  // none while the list is not on the disk
+};
+
+DiskState ReadDisk(const std::filesystem::path& file, Mode mode, const std::string& groupID) {
+  const auto disk = Engine::PrefsStore::Open(file);
+  Engine::PrefsStore* const previous = Engine::PrefsStore::SetCurrent(disk.get());
+  DiskState state;
+  state.perfectCount = PrefsHelper::PerfectCount();
+  for (const auto& item : PrefsHelper::Wallet().value_or(std::vector<Fenra::Classes::WalletItem>{})) {
+    if (item.type == ItemType::PerfectAnswer) state.pendingPerfectAnswers = item.cacheValue;
+  }
+  const auto list = Fenra::Classes::ParseJsonText<LevelDataList>(PrefsHelper::GetGameModeLevelDatas(mode, groupID, ""));
+  if (list && !list->empty() && (*list)[0]) state.levelStatus = (*list)[0]->status;
+  Engine::PrefsStore::SetCurrent(previous);
+  return state;
+}
+
+TEST_F(DatabaseLevelsTest, AFinishedLevelReachesTheDiskInOneFlushWithThePerfectTotalAndThePendingPerfectAnswers) {
+  LogIn();
+  AddGroup("Main", Mode::Main, "", {Record("l0", 0, Status::Closed)});
+  AddGroup("Movies", Mode::ZazirAvEzi, "Movies", {Record("l0", 0, Status::Closed)});
+  struct Case {
+    Mode mode;
+    std::string groupID;
+    int perfectCount;  // on the disk afterwards, from 10
+    int pending;       // from 2
+  };
+  const Case cases[] = {{Mode::Main, "", 14, 6}, {Mode::ZazirAvEzi, "Movies", 10, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Enums::GameMode::ToString(c.mode));
+    TestSupport::TempDirectory dir("level-flush");
+    const auto file = dir / "prefs.sqlite";
+    const auto store = Engine::PrefsStore::Open(file);
+    ASSERT_TRUE(store->Persistent());
+    Engine::PrefsStore::SetCurrent(store.get());
+    Fenra::Database::Wallet::Wallet::Unload();
+    PrefsHelper::SetPerfectCount(10);
+    Items::AddCache(ItemType::PerfectAnswer, 2);
+    ASSERT_TRUE(store->Flush());
+    const DiskState before = ReadDisk(file, c.mode, c.groupID);
+    EXPECT_EQ(before.perfectCount, 10);
+    EXPECT_EQ(before.pendingPerfectAnswers, 2);
+    EXPECT_FALSE(before.levelStatus.has_value());
+    const std::uint64_t commits = store->CommitCount();
+
+    database_->UpdateLevelStatus(c.mode, c.groupID, *Record("l0", 0, Status::Completed, {{"Perfect", 4}, {"Point", 20}}),
+                                 false);
+
+    // One flush point only: the disk held the state before and holds the state after, never a
+    // perfect total counted with the level still closed.
+    EXPECT_EQ(store->CommitCount(), commits + 1);
+    const DiskState after = ReadDisk(file, c.mode, c.groupID);
+    EXPECT_EQ(after.perfectCount, c.perfectCount);
+    EXPECT_EQ(after.pendingPerfectAnswers, c.pending);
+    EXPECT_EQ(after.levelStatus, Status::Completed);
+
+    host_.Frames(2);
+    Fenra::Database::Wallet::Wallet::Unload();
+    Engine::PrefsStore::SetCurrent(&store_);
+  }
 }
 
 TEST_F(DatabaseLevelsTest, ALevelOfAMissingGroupChangesNothing) {

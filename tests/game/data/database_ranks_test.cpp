@@ -2,6 +2,7 @@
 #include "tests/support/temp_directory.h"
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -253,6 +254,52 @@ TEST_F(DatabaseRanksTest, ClaimingMarksEveryRewardTakenAndSavesAfterTheEvent) {
   EXPECT_TRUE((*(*savedAgain)[1].bonusRewards)[1]->hasTake);
   // The caller grants the items.
   EXPECT_EQ(Items::Count(ItemType::Coin), coins);
+}
+
+TEST_F(DatabaseRanksTest, EachClaimTakesItsOwnListOfTheRankOnlyAndNamesItselfWhenTheRankIsUnknown) {
+  struct Case {
+    const char* name;
+    void (Database::*claim)(int);
+    Fenra::Classes::RewardList RankData::*claimed;
+    Fenra::Classes::RewardList RankData::*untouched;
+  };
+  const Case cases[] = {
+      {"ClaimRankReward", &Database::ClaimRankReward, &RankData::rewards, &RankData::bonusRewards},
+      {"ClaimRankBonusReward", &Database::ClaimRankBonusReward, &RankData::bonusRewards, &RankData::rewards},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    database_->rankDatas = {Rank(0, 0, 100, 0, 2, 2), Rank(1, 100, 250, 150, 2, 2)};
+    // A hole in the claimed list is passed over.
+    ((database_->rankDatas[1]).*c.claimed)->push_back(nullptr);
+    int raised = 0;
+    auto subscription = Database::onRankDataChanged.Subscribe([&raised] { ++raised; });
+    log_.Clear();
+
+    std::invoke(c.claim, database_, 1);
+    EXPECT_EQ(raised, 1);
+    const auto saved = Fenra::Classes::ParseJsonText<std::vector<RankData>>(PrefsHelper::RankData());
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->size(), 2u);
+    const std::vector<RankData>* tables[] = {&database_->rankDatas, &*saved};
+    for (const std::vector<RankData>* table : tables) {
+      const RankData& rank = (*table)[1];
+      ASSERT_EQ(((rank).*c.claimed)->size(), 3u);
+      for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE((*((rank).*c.claimed))[i]->hasTake) << i;
+      EXPECT_EQ((*((rank).*c.claimed))[2], nullptr);
+      for (const auto& reward : *((rank).*c.untouched)) EXPECT_FALSE(reward->hasTake);
+      // Another rank's lists stay as they were.
+      for (const auto& reward : *(*table)[0].rewards) EXPECT_FALSE(reward->hasTake);
+      for (const auto& reward : *(*table)[0].bonusRewards) EXPECT_FALSE(reward->hasTake);
+    }
+    EXPECT_EQ(log_.CountErrors(), 0);
+
+    const std::string before = PrefsHelper::RankData();
+    std::invoke(c.claim, database_, 7);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(PrefsHelper::RankData(), before);
+    EXPECT_EQ(log_.Errors(), std::vector<std::string>{std::string(c.name) + ": no rank 7"});
+  }
 }
 
 TEST_F(DatabaseRanksTest, ClaimsAndUpdatesOfUnknownRowsChangeNothing) {
