@@ -130,6 +130,18 @@ void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vec
   Touch();
 }
 
+void RectTransform::StretchToParent() { StretchToParent({0, 0}, {0, 0}); }
+
+void RectTransform::StretchToParent(Vector2 offset, Vector2 sizeDelta) {
+  Set({0, 0}, {1, 1}, kCenter, offset, sizeDelta);
+}
+
+void RectTransform::AnchorAt(Vector2 point, Vector2 offset, Vector2 size) { Set(point, point, point, offset, size); }
+
+void RectTransform::AnchorAt(Vector2 point, Vector2 pivot, Vector2 offset, Vector2 size) {
+  Set(point, point, pivot, offset, size);
+}
+
 void RectTransform::RefreshHierarchyCache() const {
   if (cachedHierarchyVersion_ == g_hierarchyVersion) return;
   parentRect_ = nullptr;

@@ -53,6 +53,29 @@ class RectTransform final : public Component {
   // All five layout fields at once (prefabs).
   void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta);
 
+  // Anchor presets: the layouts screens use most, each in one call. The points are fractions of
+  // the parent's rectangle (and of the own rectangle for a pivot).
+  static constexpr Vector2 kCenter{0.5f, 0.5f};
+  static constexpr Vector2 kTopCenter{0.5f, 1};
+  static constexpr Vector2 kBottomCenter{0.5f, 0};
+  static constexpr Vector2 kMiddleLeft{0, 0.5f};
+  static constexpr Vector2 kTopRight{1, 1};
+  // Covers the parent exactly: anchors (0, 0) to (1, 1), pivot at the centre, no offset, no size
+  // delta.
+  void StretchToParent();
+  // Covers the parent, moved by offset and grown by sizeDelta (negative: an inset).
+  void StretchToParent(Vector2 offset, Vector2 sizeDelta);
+  // Both anchors at one point of the parent and the pivot at the same point of the rectangle: the
+  // rectangle of that size sits offset from the point (AnchorAt(kTopCenter, ...) hangs it from the
+  // parent's top edge).
+  void AnchorAt(Vector2 point, Vector2 offset, Vector2 size);
+  // The same with a pivot of its own.
+  void AnchorAt(Vector2 point, Vector2 pivot, Vector2 offset, Vector2 size);
+  // AnchorAt the parent's centre, top centre and bottom centre.
+  void SetCentered(Vector2 offset, Vector2 size) { AnchorAt(kCenter, offset, size); }
+  void SetTopCenter(Vector2 offset, Vector2 size) { AnchorAt(kTopCenter, offset, size); }
+  void SetBottomCenter(Vector2 offset, Vector2 size) { AnchorAt(kBottomCenter, offset, size); }
+
   // The rectangle in its own space, relative to the pivot (x, y: the bottom-left corner).
   Rect GetRect() const;
   // The world position of the pivot (z: the sum of the local z offsets).

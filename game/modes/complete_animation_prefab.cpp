@@ -3,15 +3,17 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/modes/complete_animation.h"
-#include "game/ui/prefab/widget_prefab_kit.h"
+#include "game/ui/prefab/animations.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
 
 namespace Fenra::GameMode {
 
-using namespace Main::WidgetPrefabKit;
+using namespace Fenra::Prefab;
 
 CompleteAnimation* BuildCompleteAnimation(Engine::Node* parent, std::string_view tablePath) {
   if (parent == nullptr) {
@@ -40,19 +42,22 @@ CompleteAnimation* BuildCompleteAnimation(Engine::Node* parent, std::string_view
   Engine::Node* picture = face->AddChild("Picture");
   Stretch(picture);
   auto* image = picture->AddComponent<Engine::UI::Image>();
-  image->SetColor({1, 1, 1, 1});
+  image->SetColor(kUntinted);
   image->SetRaycastTarget(false);
   reaction->characterImage = image;
 
-  Engine::Node* bubble = AddImage(face, "SpeechBubble", {0, -390}, {880, 230}, {1, 1, 1, 0.95f},
-                                  "sprites/reactions/speech_bubble.png");
-  bubble->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
-  reaction->infoText = AddLabel(bubble, "Line", "", 60, {0.16f, 0.17f, 0.24f, 1});
+  Engine::Node* bubble =
+      AddPlainImage(face, "SpeechBubble", {0, -390}, {880, 230}, kSpeechBubble, "sprites/reactions/speech_bubble.png");
+  reaction->infoText = AddLabelChild(bubble, "Line", "", 60, kTextOnLight);
 
   face->SetActive(false);
   panel->SetActive(false);
   reaction->LoadTable(tablePath);
   return reaction;
+}
+
+CompleteAnimation* BuildCompleteAnimationCanvas(Engine::Host& host) {
+  return BuildCompleteAnimation(BuildRootCanvas(host, "CompleteAnimationCanvas", 80));
 }
 
 }  // namespace Fenra::GameMode

@@ -3,8 +3,9 @@
 #include <string_view>
 
 namespace Engine {
+class Host;
 class Node;
-}
+}  // namespace Engine
 
 namespace Fenra::GameMode {
 
@@ -15,5 +16,8 @@ class CompleteAnimation;
 // speech bubble with the line; both hidden. Loads the lines and pictures from the table asset
 // (absence is logged, and the popup then has no lines). Null (logged) without a parent.
 CompleteAnimation* BuildCompleteAnimation(Engine::Node* parent, std::string_view tablePath = "tables/reactions.json");
+// The popup on a top-level canvas of its own, "CompleteAnimationCanvas", drawn over the modes'
+// screens (sorting order 80).
+CompleteAnimation* BuildCompleteAnimationCanvas(Engine::Host& host);
 
 }  // namespace Fenra::GameMode

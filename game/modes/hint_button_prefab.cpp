@@ -9,15 +9,18 @@
 #include "game/modes/extra_move_hint_button.h"
 #include "game/modes/fifty_hint_button.h"
 #include "game/modes/hint_button.h"
-#include "game/ui/prefab/widget_prefab_kit.h"
 #include "game/modes/remove_hint_button.h"
+#include "game/ui/prefab/animations.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 
 #include <string>
 
 namespace Fenra::GameMode {
 namespace {
 
-using namespace Main::WidgetPrefabKit;
+using namespace Fenra::Prefab;
 using UIState = Enums::UI::State;
 
 HintButton* AddButtonOfType(Engine::Node* node, ItemType type) {
@@ -39,13 +42,6 @@ std::string IconOf(ItemType type) {
   }
 }
 
-Engine::Node* AddPlainImage(Engine::Node* parent, const char* name, Engine::Vector2 offset, Engine::Vector2 size,
-                            Engine::Color color, std::string sprite) {
-  Engine::Node* node = AddImage(parent, name, offset, size, color, std::move(sprite));
-  node->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
-  return node;
-}
-
 }  // namespace
 
 HintButton* BuildHintButton(Engine::Node* parent, ItemType type) {
@@ -56,32 +52,28 @@ HintButton* BuildHintButton(Engine::Node* parent, ItemType type) {
   Engine::Node* root = parent->AddChild(std::string(ToString(type)) + "Button");
   Centered(root, {0, 0}, {220, 220});
   // The hit area; the content draws the button.
-  root->AddComponent<Engine::UI::Image>()->SetColor({1, 1, 1, 0});
+  root->AddComponent<Engine::UI::Image>()->SetColor(kInvisible);
   HintButton* button = AddButtonOfType(root, type);
 
   Engine::Node* content = root->AddChild("Content");
   Stretch(content);
-  Engine::Node* frame = AddPlainImage(content, "ActiveFrame", {0, 0}, {220, 220}, {0.99f, 0.93f, 0.78f, 1},
-                                      "sprites/boosters/frame.png");
-  AddPlainImage(content, "Icon", {0, 10}, {150, 150}, {1, 1, 1, 1}, IconOf(type));
-  Engine::Node* shade = AddPlainImage(content, "PassiveShade", {0, 0}, {220, 220}, {0.2f, 0.2f, 0.24f, 0.55f},
-                                      "sprites/boosters/frame.png");
+  Engine::Node* frame =
+      AddPlainImage(content, "ActiveFrame", {0, 0}, {220, 220}, kBoosterFrame, "sprites/boosters/frame.png");
+  AddPlainImage(content, "Icon", {0, 10}, {150, 150}, kUntinted, IconOf(type));
+  Engine::Node* shade =
+      AddPlainImage(content, "PassiveShade", {0, 0}, {220, 220}, kBoosterShade, "sprites/boosters/frame.png");
 
-  Engine::Node* badge = AddPlainImage(content, "CountBadge", {80, 80}, {76, 76}, {0.86f, 0.24f, 0.3f, 1},
-                                      "sprites/boosters/badge.png");
-  button->SetCountText(AddLabel(badge, "Count", "0", 44, {1, 1, 1, 1}));
+  Engine::Node* badge =
+      AddPlainImage(content, "CountBadge", {80, 80}, {76, 76}, kCountBadge, "sprites/boosters/badge.png");
+  button->SetCountText(AddLabelChild(badge, "Count", "0", 44, kTextOnDark));
   button->onCountNotZeroElements = {badge};
 
-  Engine::Node* tag = AddPlainImage(content, "PriceTag", {0, -96}, {170, 64}, {0.2f, 0.55f, 0.3f, 1},
-                                    "sprites/boosters/price_tag.png");
-  AddPlainImage(tag, "Coin", {-55, 0}, {44, 44}, {1, 0.82f, 0.2f, 1}, "sprites/items/coin.png");
+  Engine::Node* tag =
+      AddPlainImage(content, "PriceTag", {0, -96}, {170, 64}, kPriceTag, "sprites/boosters/price_tag.png");
+  AddPlainImage(tag, "Coin", {-55, 0}, {44, 44}, kGold, "sprites/items/coin.png");
   Engine::Node* priceNode = tag->AddChild("Price");
-  Engine::UI::RectTransform::Of(priceNode)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {22, 0}, {-44, 0});
-  auto* price = priceNode->AddComponent<Engine::UI::Text>("0");
-  price->SetFontSize(40);
-  price->SetColor({1, 1, 1, 1});
-  price->SetRaycastTarget(false);
-  button->SetPriceText(price);
+  Engine::UI::RectTransform::Of(priceNode)->StretchToParent({22, 0}, {-44, 0});
+  button->SetPriceText(AddPlainLabel(priceNode, "0", 40, kTextOnDark));
   button->onCountZeroElements = {tag};
 
   std::vector<Fenra::UI::Base::Button::ButtonState> looks(3);

@@ -4,9 +4,6 @@
 #include "engine/task.h"
 #include "game/util/singleton_behaviour.h"
 
-namespace Engine {
-class Node;
-}
 namespace Fenra::UI {
 class UIElement;
 }
@@ -36,11 +33,6 @@ class QuitGameCanvas final : public SingletonBehaviour<QuitGameCanvas> {
  private:
   Engine::Task<void> ShowAndListen(Engine::WeakRef<UI::UIElement> element);
 };
-
-// Builds the popup under the parent: a top canvas "QuitGameCanvas" holding the (inactive) popup
-// element with a full-screen dim, a centred panel, a title and the quit and cancel buttons, wired
-// to the canvas. Null (logged) without a parent.
-QuitGameCanvas* BuildQuitGameCanvas(Engine::Node* parent);
 
 }  // namespace Fenra
 

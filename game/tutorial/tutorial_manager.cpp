@@ -12,7 +12,7 @@
 #include "game/core/resource_manager.h"
 #include "game/data/level_resource.h"
 #include "game/core/sound_manager.h"
-#include "game/ui/prefab/popup_prefab.h"
+#include "game/ui/prefab/graphics.h"
 #include "game/ui/ui_element.h"
 
 #include <nlohmann/json.hpp>
@@ -128,7 +128,7 @@ void TutorialManager::AddCaptions() {
                                              {kCaptionSize.x, kCaptionSize.y});
     auto* panel = node->AddComponent<Engine::UI::Image>();
     panel->SetColor({0.07f, 0.09f, 0.2f, 0.92f});
-    panel->SetSprite(ScreenPrefab::kRoundedSprite);
+    panel->SetSprite(Prefab::kRoundedSprite);
     panel->SetRaycastTarget(false);
     Engine::Node* textNode = node->AddChild("Text");
     Engine::UI::RectTransform::Of(textNode)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20});

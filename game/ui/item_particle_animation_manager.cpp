@@ -158,7 +158,7 @@ ItemParticleAnimation* ItemParticleAnimationManager::CreateFlight() {
   if (node == nullptr) {
     node = GetNode()->AddChild("ItemParticleAnimation");
     // Over the whole of the manager's rectangle; the icons are placed in world units anyway.
-    Engine::UI::RectTransform::Of(node)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Engine::UI::RectTransform::Of(node)->StretchToParent();
   }
   auto* flight = node->GetComponent<ItemParticleAnimation>();
   if (flight == nullptr) flight = node->AddComponent<ItemParticleAnimation>();

@@ -4,9 +4,12 @@
 #include "engine/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/ui/prefab/popup_prefab.h"
 #include "game/menus/rating/rate_us_canvas.h"
 #include "game/ui/base/button.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
+#include "game/ui/prefab/popup_shell.h"
 #include "game/ui/ui_element.h"
 
 #include <string>
@@ -18,28 +21,25 @@ RateUsCanvas* BuildRateUsCanvas(Engine::Node* parent) {
     Engine::Log::Operation(Engine::LogLevel::Error, "BuildRateUsCanvas", "the parent is missing");
     return nullptr;
   }
-  ScreenPrefab::PopupShell shell =
-      ScreenPrefab::BuildPopupShell(parent, "RateUsCanvas", 120, "Do you enjoy Tallyquest?", {900, 760});
+  Prefab::PopupShell shell =
+      Prefab::BuildPopupShell(parent, "RateUsCanvas", 120, "Do you enjoy Tallyquest?", {900, 760});
   auto* prompt = shell.root->AddComponent<RateUsCanvas>();
   prompt->uiElement = shell.element;
 
-  Engine::Node* stars = shell.panel->AddChild("Stars");
-  Engine::UI::RectTransform::Of(stars)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {800, 150});
+  Engine::Node* stars = Prefab::AddCenteredNode(shell.panel, "Stars", {0, 20}, {800, 150});
   for (int i = 0; i < 5; ++i) {
     Engine::Node* star = stars->AddChild("Star" + std::to_string(i + 1));
-    Engine::UI::RectTransform::Of(star)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10.0f + 160.0f * static_cast<float>(i), 0},
-                                             {140, 140});
-    star->AddComponent<Engine::UI::Image>()->SetColor({0.80f, 0.81f, 0.85f, 1});
-    Engine::Node* fill = star->AddChild("Fill");
-    ScreenPrefab::Stretch(fill);
-    fill->AddComponent<Engine::UI::Image>()->SetColor({1.0f, 0.78f, 0.18f, 1});
+    Engine::UI::RectTransform::Of(star)->AnchorAt(Engine::UI::RectTransform::kMiddleLeft,
+                                                  {10.0f + 160.0f * static_cast<float>(i), 0}, {140, 140});
+    star->AddComponent<Engine::UI::Image>()->SetColor(Prefab::kStarEmpty);
+    Engine::Node* fill = Prefab::AddCoverImage(star, "Fill", Prefab::kStarFill);
     fill->SetActive(false);
     prompt->starFills.push_back(fill);
   }
 
   const Engine::WeakRef<RateUsCanvas> target(prompt);
   UI::Base::Button* later =
-      ScreenPrefab::AddPanelButton(shell.panel, "LaterButton", "Later", ScreenPrefab::kSecondary, {0, 64});
+      Prefab::AddPanelButton(shell.panel, "LaterButton", "Later", Prefab::kSecondaryButton, {0, 64});
   later->AddClickListener([target] {
     if (RateUsCanvas* self = target.Get()) self->Hide();
   });

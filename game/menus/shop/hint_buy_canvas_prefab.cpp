@@ -6,8 +6,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/menus/shop/hint_buy_canvas.h"
-#include "game/ui/prefab/popup_prefab.h"
 #include "game/ui/base/button.h"
+#include "game/ui/prefab/palette.h"
+#include "game/ui/prefab/popup_shell.h"
 #include "game/ui/ui_element.h"
 
 namespace Fenra {
@@ -17,33 +18,33 @@ HintBuyCanvas* BuildHintBuyCanvas(Engine::Node* parent) {
     Engine::Log::Operation(Engine::LogLevel::Error, "BuildHintBuyCanvas", "the parent is missing");
     return nullptr;
   }
-  ScreenPrefab::PopupShell shell = ScreenPrefab::BuildPopupShell(parent, "HintBuyCanvas", 120, "", {900, 1100});
+  Prefab::PopupShell shell = Prefab::BuildPopupShell(parent, "HintBuyCanvas", 120, "", {900, 1100});
   auto* popup = shell.root->AddComponent<HintBuyCanvas>();
   popup->uiElement = shell.element;
   popup->hintName = shell.title;
 
   Engine::Node* icon = shell.panel->AddChild("BigIcon");
-  Engine::UI::RectTransform::Of(icon)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -240}, {320, 320});
+  Engine::UI::RectTransform::Of(icon)->SetTopCenter({0, -240}, {320, 320});
   auto* image = icon->AddComponent<Engine::UI::Image>();
   image->SetRaycastTarget(false);
   popup->bigIcon = image;
-  popup->hintInfo =
-      ScreenPrefab::AddPanelText(shell.panel, "Info", "", 46, ScreenPrefab::kBody, {0, -590}, {800, 180});
+  popup->hintInfo = Prefab::AddPanelText(shell.panel, "Info", "", 46, Prefab::kBodyText, {0, -590}, {800, 180});
 
   const Engine::WeakRef<HintBuyCanvas> target(popup);
-  UI::Base::Button* one = ScreenPrefab::AddPanelButton(shell.panel, "Buy1Button", "0", ScreenPrefab::kPrimary, {-210, 180});
+  UI::Base::Button* one =
+      Prefab::AddPanelButton(shell.panel, "Buy1Button", "0", Prefab::kPrimaryButton, {-210, 180});
   one->AddClickListener([target] {
     if (HintBuyCanvas* self = target.Get()) self->OnClickBuy1();
   });
   popup->buy1 = one;
   UI::Base::Button* ten =
-      ScreenPrefab::AddPanelButton(shell.panel, "Buy10Button", "0", ScreenPrefab::kPrimary, {210, 180});
+      Prefab::AddPanelButton(shell.panel, "Buy10Button", "0", Prefab::kPrimaryButton, {210, 180});
   ten->AddClickListener([target] {
     if (HintBuyCanvas* self = target.Get()) self->OnClickBuy10();
   });
   popup->buy10 = ten;
   UI::Base::Button* close =
-      ScreenPrefab::AddPanelButton(shell.panel, "CloseButton", "Close", ScreenPrefab::kSecondary, {0, 20}, {360, 120});
+      Prefab::AddPanelButton(shell.panel, "CloseButton", "Close", Prefab::kSecondaryButton, {0, 20}, {360, 120});
   close->AddClickListener([target] {
     if (HintBuyCanvas* self = target.Get()) self->Hide();
   });

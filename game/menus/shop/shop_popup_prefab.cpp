@@ -5,9 +5,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
-#include "game/ui/prefab/popup_prefab.h"
 #include "game/menus/shop/shop_popup.h"
 #include "game/ui/base/button.h"
+#include "game/ui/prefab/palette.h"
+#include "game/ui/prefab/popup_shell.h"
 #include "game/ui/ui_element.h"
 
 namespace Fenra {
@@ -24,12 +25,12 @@ ShopPopup* BuildShopPopup(Engine::Node* parent) {
     Engine::Log::Operation(Engine::LogLevel::Error, "BuildShopPopup", "the parent is missing");
     return nullptr;
   }
-  ScreenPrefab::PopupShell shell = ScreenPrefab::BuildPopupShell(parent, "ShopPopup", 110, "Shop", {1000, 1700});
+  Prefab::PopupShell shell = Prefab::BuildPopupShell(parent, "ShopPopup", 110, "Shop", {1000, 1700});
   auto* shop = shell.root->AddComponent<ShopPopup>();
   shop->uiElement = shell.element;
 
   Engine::Node* list = shell.panel->AddChild("List");
-  Engine::UI::RectTransform::Of(list)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -20}, {-80, -440});
+  Engine::UI::RectTransform::Of(list)->StretchToParent({0, -20}, {-80, -440});
   list->AddComponent<Engine::UI::RectMask2D>();
   Engine::Node* content = list->AddChild("Content");
   auto* contentRect = Engine::UI::RectTransform::Of(content);
@@ -40,15 +41,15 @@ ShopPopup* BuildShopPopup(Engine::Node* parent) {
     Engine::Node* section = content->AddChild(name);
     auto* rect = Engine::UI::RectTransform::Of(section);
     rect->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, top}, {0, kSectionHeight - 40});
-    section->AddComponent<Engine::UI::Image>()->SetColor({0.93f, 0.94f, 0.97f, 1});
-    ScreenPrefab::AddPanelText(section, "Title", name, 60, ScreenPrefab::kTitle, {0, -30}, {800, 120});
+    section->AddComponent<Engine::UI::Image>()->SetColor(Prefab::kShopSection);
+    Prefab::AddPanelText(section, "Title", name, 60, Prefab::kTextOnLight, {0, -30}, {800, 120});
     shop->sections.push_back(rect);
     top -= kSectionHeight;
   }
 
   const Engine::WeakRef<ShopPopup> target(shop);
   UI::Base::Button* close =
-      ScreenPrefab::AddPanelButton(shell.panel, "CloseButton", "Close", ScreenPrefab::kSecondary, {0, 60});
+      Prefab::AddPanelButton(shell.panel, "CloseButton", "Close", Prefab::kSecondaryButton, {0, 60});
   close->AddClickListener([target] {
     if (ShopPopup* self = target.Get()) self->Hide();
   });

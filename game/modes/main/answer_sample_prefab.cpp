@@ -6,8 +6,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/modes/main/answer_sample.h"
-#include "game/ui/prefab/widget_prefab_kit.h"
 #include "game/ui/animation/scale_animation.h"
+#include "game/ui/prefab/animations.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
 
 #include <utility>
@@ -15,23 +18,17 @@
 namespace Fenra::GameMode::Main {
 namespace {
 
-using namespace WidgetPrefabKit;
+using namespace Fenra::Prefab;
 using Engine::Color;
 using Engine::Vector2;
 
 constexpr Vector2 kSize{880, 120};
-constexpr Color kInk{0.16f, 0.17f, 0.24f, 1};
-constexpr Color kLight{1, 1, 1, 1};
 
 // A label at a horizontal place on the face: width w, left edge x from the face's left.
 Engine::UI::Text* AddFaceLabel(Engine::Node* face, const char* name, float x, float w, float fontSize, Color color) {
   Engine::Node* node = face->AddChild(name);
   Engine::UI::RectTransform::Of(node)->Set({0, 0}, {0, 1}, {0, 0.5f}, {x, 0}, {w, 0});
-  auto* label = node->AddComponent<Engine::UI::Text>();
-  label->SetFontSize(fontSize);
-  label->SetColor(color);
-  label->SetRaycastTarget(false);
-  return label;
+  return AddPlainLabel(node, "", fontSize, color);
 }
 
 // A face that flips in and out on its horizontal scale; a forced show puts it back upright.
@@ -54,10 +51,8 @@ struct Face {
 };
 
 Face AddFace(Engine::Node* card, const char* name, Color color, const char* sprite) {
-  Engine::Node* node = AddImage(card, name, {0, 0}, kSize, color, sprite);
-  auto* image = node->GetComponent<Engine::UI::Image>();
-  image->SetRaycastTarget(false);
-  return {MakeFlipFace(node), image};
+  Engine::Node* node = AddPlainImage(card, name, {0, 0}, kSize, color, sprite);
+  return {MakeFlipFace(node), node->GetComponent<Engine::UI::Image>()};
 }
 
 }  // namespace
@@ -75,22 +70,21 @@ AnswerSample* BuildAnswerSample(Engine::Node* parent, std::string name) {
   card->goodWithRate = "sprites/main/card_good_rate.png";
   card->perfectWithRate = "sprites/main/card_perfect_rate.png";
 
-  Engine::Node* selected = AddImage(root, "Selected", {0, 0}, {904, 144}, {0.98f, 0.84f, 0.3f, 1},
-                                    "sprites/main/card_highlight.png");
-  selected->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
+  Engine::Node* selected =
+      AddPlainImage(root, "Selected", {0, 0}, {904, 144}, kCardHighlight, "sprites/main/card_highlight.png");
   Fenra::UI::Animation::UIAnimation* pulse = AddPulseAnimation(selected, 1.03f, 0.8f);
   pulse->playLoop = true;
   card->selectedObject = selected;
   card->selectedAnimation = pulse;
   selected->SetActive(false);
 
-  const Face initial = AddFace(root, "InitialFace", {0.27f, 0.42f, 0.78f, 1}, "sprites/main/card_hidden.png");
+  const Face initial = AddFace(root, "InitialFace", kHiddenCard, "sprites/main/card_hidden.png");
   card->initialElement = initial.element;
-  card->numberTexts.push_back(AddFaceLabel(initial.element->GetNode(), "Number", 24, 90, 56, kLight));
+  card->numberTexts.push_back(AddFaceLabel(initial.element->GetNode(), "Number", 24, 90, 56, kTextOnDark));
 
-  const Face step1 = AddFace(root, "Step1Face", {1, 1, 1, 1}, "");
-  const Face step2 = AddFace(root, "Step2Face", {1, 1, 1, 1}, "");
-  const Face step3 = AddFace(root, "Step3Face", {1, 1, 1, 1}, "");
+  const Face step1 = AddFace(root, "Step1Face", kUntinted, "");
+  const Face step2 = AddFace(root, "Step2Face", kUntinted, "");
+  const Face step3 = AddFace(root, "Step3Face", kUntinted, "");
   card->step1Element = step1.element;
   card->step2Element = step2.element;
   card->step3Element = step3.element;
@@ -99,13 +93,13 @@ AnswerSample* BuildAnswerSample(Engine::Node* parent, std::string name) {
   card->step3Image = step3.image;
   for (const Face* face : {&step1, &step2, &step3}) {
     Engine::Node* node = face->element->GetNode();
-    card->numberTexts.push_back(AddFaceLabel(node, "Number", 24, 90, 56, kInk));
-    card->wordTexts.push_back(AddFaceLabel(node, "Word", 130, 560, 52, kInk));
+    card->numberTexts.push_back(AddFaceLabel(node, "Number", 24, 90, 56, kTextOnLight));
+    card->wordTexts.push_back(AddFaceLabel(node, "Word", 130, 560, 52, kTextOnLight));
     node->SetActive(false);
   }
   // The faces with the rate show it at the right end.
   for (const Face* face : {&step1, &step3}) {
-    card->rateTexts.push_back(AddFaceLabel(face->element->GetNode(), "Rate", 720, 136, 56, kInk));
+    card->rateTexts.push_back(AddFaceLabel(face->element->GetNode(), "Rate", 720, 136, 56, kTextOnLight));
   }
   return card;
 }

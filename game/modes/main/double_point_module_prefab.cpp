@@ -2,9 +2,11 @@
 
 #include "engine/log.h"
 #include "engine/node.h"
-#include "engine/ui/image.h"
 #include "game/modes/main/double_point_module.h"
-#include "game/ui/prefab/widget_prefab_kit.h"
+#include "game/ui/prefab/animations.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
 
 #include <string>
@@ -13,14 +15,11 @@
 namespace Fenra::GameMode::Main {
 namespace {
 
-using namespace WidgetPrefabKit;
-
-constexpr Engine::Color kBolt{0.99f, 0.8f, 0.18f, 1};
+using namespace Fenra::Prefab;
 
 Fenra::UI::UIElement* AddFadingImage(Engine::Node* parent, std::string name, Engine::Vector2 offset,
                                      Engine::Vector2 size, Engine::Color color, std::string sprite) {
-  Engine::Node* node = AddImage(parent, std::move(name), offset, size, color, std::move(sprite));
-  node->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
+  Engine::Node* node = AddPlainImage(parent, std::move(name), offset, size, color, std::move(sprite));
   Fenra::UI::UIElement* element = MakeFadingElement(node, 0.2f, 0.6f);
   node->SetActive(false);
   return element;
@@ -37,20 +36,18 @@ DoublePointModule* BuildDoublePointModule(Engine::Node* parent, int marks, std::
   Centered(root, {0, 0}, {360, 80});
   auto* module = root->AddComponent<DoublePointModule>();
 
-  Engine::Node* panel = AddImage(root, "Counter", {0, 0}, {360, 80}, {0.12f, 0.14f, 0.3f, 0.85f},
-                                 "sprites/main/double_counter.png");
-  panel->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
+  Engine::Node* panel =
+      AddPlainImage(root, "Counter", {0, 0}, {360, 80}, kDoublePointCounter, "sprites/main/double_counter.png");
   module->parent = MakeFadingElement(panel, 0.25f, 0.8f);
-  AddImage(panel, "Bolt", {-140, 0}, {60, 60}, kBolt, "sprites/main/bolt.png")
-      ->GetComponent<Engine::UI::Image>()
-      ->SetRaycastTarget(false);
+  AddPlainImage(panel, "Bolt", {-140, 0}, {60, 60}, kDoublePointBolt, "sprites/main/bolt.png");
   for (int i = 0; i < marks; ++i) {
     module->countObjects.push_back(AddFadingImage(panel, "Mark" + std::to_string(i),
-                                                  {-70.0f + 50.0f * static_cast<float>(i), 0}, {40, 40}, kBolt,
+                                                  {-70.0f + 50.0f * static_cast<float>(i), 0}, {40, 40}, kDoublePointBolt,
                                                   "sprites/main/double_mark.png"));
   }
   panel->SetActive(false);
-  module->onUseAnimation = AddFadingImage(root, "UseMark", {0, 0}, {48, 48}, kBolt, "sprites/main/double_mark.png");
+  module->onUseAnimation =
+      AddFadingImage(root, "UseMark", {0, 0}, {48, 48}, kDoublePointBolt, "sprites/main/double_mark.png");
   return module;
 }
 

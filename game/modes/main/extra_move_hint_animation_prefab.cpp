@@ -2,15 +2,17 @@
 
 #include "engine/log.h"
 #include "engine/node.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/modes/main/extra_move_hint_animation.h"
-#include "game/ui/prefab/widget_prefab_kit.h"
+#include "game/ui/prefab/animations.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
 
 namespace Fenra::GameMode::Main {
 
-using namespace WidgetPrefabKit;
+using namespace Fenra::Prefab;
 
 ExtraMoveHintAnimation* BuildExtraMoveHintAnimation(Engine::Node* parent, Engine::Node* bar) {
   if (parent == nullptr) {
@@ -22,15 +24,14 @@ ExtraMoveHintAnimation* BuildExtraMoveHintAnimation(Engine::Node* parent, Engine
   auto* animation = root->AddComponent<ExtraMoveHintAnimation>();
   if (bar == nullptr) {
     bar = root->AddChild("Bar");
-    Engine::UI::RectTransform::Of(bar)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {1000, 240});
+    Engine::UI::RectTransform::Of(bar)->SetBottomCenter({0, 60}, {1000, 240});
   }
   animation->barScaleUp = AddScaleAnimation(bar, {1, 1, 1}, {1.08f, 1.08f, 1}, 0.2f, Engine::Tweening::Ease::OutBack);
   animation->barScaleDown = AddScaleAnimation(bar, {1.08f, 1.08f, 1}, {1, 1, 1}, 0.2f);
 
   // The bubble starts at the bar's centre, on top of the play screen's widgets.
-  Engine::Node* bubble = AddImage(root, "Bubble", {0, 0}, {110, 110}, {0.42f, 0.8f, 0.98f, 1},
-                                  "sprites/main/extra_move_bubble.png");
-  bubble->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
+  Engine::Node* bubble =
+      AddPlainImage(root, "Bubble", {0, 0}, {110, 110}, kExtraMoveBubble, "sprites/main/extra_move_bubble.png");
   Engine::UI::RectTransform* bubbleRect = Engine::UI::RectTransform::Of(bubble);
   bubbleRect->SetPosition(Engine::UI::RectTransform::Of(bar)->Position());
   animation->bubbleElement = MakeFadingElement(bubble, 0.2f, 0.5f);

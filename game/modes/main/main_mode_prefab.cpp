@@ -1,113 +1,129 @@
 #include "game/modes/main/main_mode_prefab.h"
 
-#include "engine/host.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/task.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/tutorial_step_ids.h"
+#include "game/modes/complete_animation.h"
 #include "game/modes/main/fail_canvas.h"
 #include "game/modes/main/game_mode.h"
 #include "game/modes/main/initial_canvas.h"
 #include "game/modes/main/level_data_group.h"
+#include "game/modes/main/play_canvas.h"
+#include "game/modes/main/success_animation.h"
+#include "game/modes/main/success_animation_prefab.h"
+#include "game/modes/main/success_canvas.h"
+#include "game/modes/main/success_canvas_prefab.h"
 #include "game/modes/play_canvas.h"
 #include "game/modes/success_canvas.h"
+#include "game/tutorial/tutorial_manager.h"
+#include "game/tutorial/tutorial_manager_prefab.h"
+#include "game/tutorial/tutorial_step.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
+#include "game/util/guard.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace Fenra::GameMode::Main {
 namespace {
 
-using Engine::UI::RectTransform;
+namespace StepIds = Fenra::TutorialStepIds;
 
-constexpr int kScreenSorting = 10;
-constexpr int kResultSorting = 20;
-constexpr Engine::Color kFailBackground{0.11f, 0.12f, 0.2f, 1};
-constexpr Engine::Color kLabel{1, 1, 1, 1};
-
-void LogError(std::string_view message) { Engine::Log::Operation(Engine::LogLevel::Error, "BuildMainMode", message); }
-
-void Stretch(Engine::Node* node) { RectTransform::Of(node)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
-
-// An inactive full-screen canvas under the mode's node.
-Engine::Node* AddCanvas(Engine::Node* mode, const char* name, int sortingOrder) {
-  Engine::Node* node = mode->AddChild(name);
-  Stretch(node);
-  auto* canvas = node->AddComponent<Engine::UI::Canvas>();
-  canvas->SetSortingOrder(sortingOrder);
-  canvas->SetOverrideSorting(true);
-  node->AddComponent<Engine::UI::GraphicRaycaster>();
-  node->SetActive(false);
-  return node;
-}
-
-// The node "Screen" covering the canvas.
-Engine::Node* AddScreen(Engine::Node* canvas) {
-  Engine::Node* screen = canvas->AddChild("Screen");
-  Stretch(screen);
-  return screen;
-}
+Fenra::GameMode::InitialCanvas* AddInitialScreen(Engine::Node* screen) { return screen->AddComponent<InitialCanvas>(); }
 
 Fenra::GameMode::FailCanvas* AddFailScreen(Engine::Node* screen) {
-  screen->AddComponent<Engine::UI::Image>()->SetColor(kFailBackground);
+  screen->AddComponent<Engine::UI::Image>()->SetColor(Prefab::kScreenDark);
   auto* fail = screen->AddComponent<FailCanvas>();
-  Engine::Node* label = screen->AddChild("DemoText");
-  RectTransform::Of(label)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 200});
-  auto* text = label->AddComponent<Engine::UI::Text>();
-  text->SetFontSize(72);
-  text->SetColor(kLabel);
-  text->SetRaycastTarget(false);
-  fail->demoText = text;
+  Engine::Node* label = Prefab::AddCenteredNode(screen, "DemoText", {0, 0}, {900, 200});
+  fail->demoText = Prefab::AddPlainLabel(label, "", 72, Prefab::kTextOnDark);
   return fail;
+}
+
+// The play screen with its end banner on top: the screen plays the banner with the grade.
+MainPlayCanvasParts BuildPlayScreen(Engine::Node* screen, SuccessAnimation*& endBanner) {
+  MainPlayCanvasParts play = BuildMainPlayCanvas(screen);
+  if (play.canvas == nullptr) return play;
+  endBanner = BuildSuccessAnimation(screen);
+  const Engine::WeakRef<SuccessAnimation> banner(endBanner);
+  play.canvas->showEndAnimation = [banner](int condition) -> Engine::Task<void> {
+    if (SuccessAnimation* shown = banner.Get()) {
+      return shown->Show(static_cast<Fenra::GameMode::CompleteAnimation::Condition>(condition));
+    }
+    return Engine::CompletedTask();
+  };
+  return play;
+}
+
+// Gives the part a canvas of its own above the overlay and lists it with each step.
+void RaiseForSteps(Engine::Node* part, const char* name, std::initializer_list<std::string_view> steps,
+                   TutorialManager& tutorial) {
+  if (part == nullptr) {
+    return Guard::Fail("BindMainTutorial",
+                       std::string("the play screen has no ") + name + "; its tutorial steps raise nothing");
+  }
+  auto* canvas = part->AddComponent<Engine::UI::Canvas>();
+  canvas->SetSortingOrder(kTutorialRaisedSortingOrder);
+  part->AddComponent<Engine::UI::GraphicRaycaster>();
+  for (const std::string_view id : steps) {
+    TutorialStep* step = tutorial.FindStep(std::string(id));
+    if (step == nullptr) {
+      step = &tutorial.tutorialSteps.emplace_back();
+      step->id = std::string(id);
+    }
+    step->canvas.push_back(canvas);
+  }
 }
 
 }  // namespace
 
-GameMode* BuildMainMode(Engine::Node* parent, const PlayCanvasBuilder& buildPlayCanvas,
-                        const SuccessCanvasBuilder& buildSuccessCanvas) {
-  if (parent == nullptr) {
-    LogError("the parent is missing");
-    return nullptr;
+Fenra::GameMode::ModeFrame BuildMainModeFrame(Engine::Node* parent, ScreenBuilder<Fenra::GameMode::PlayCanvas> play,
+                                              ScreenBuilder<Fenra::GameMode::SuccessCanvas> success) {
+  Fenra::GameMode::ModeDefinition definition;
+  definition.nodeName = "MainGameMode";
+  definition.gameMode = ::Enums::GameMode::GameMode::Main;
+  definition.controller = Fenra::GameMode::ControllerOf<GameMode>();
+  definition.initial = AddInitialScreen;
+  definition.play = std::move(play);
+  definition.success = std::move(success);
+  definition.fail = AddFailScreen;
+  return Fenra::GameMode::BuildModeFrame(parent, definition);
+}
+
+MainModeParts BuildMainMode(Engine::Node* modesNode) {
+  MainModeParts parts;
+  const ScreenBuilder<Fenra::GameMode::PlayCanvas> play = [&parts](Engine::Node* screen) {
+    parts.play = BuildPlayScreen(screen, parts.endBanner);
+    return static_cast<Fenra::GameMode::PlayCanvas*>(parts.play.canvas);
+  };
+  const ScreenBuilder<Fenra::GameMode::SuccessCanvas> success = [](Engine::Node* screen) {
+    return static_cast<Fenra::GameMode::SuccessCanvas*>(BuildMainSuccessCanvas(screen));
+  };
+  parts.frame = BuildMainModeFrame(modesNode, play, success);
+  if (parts.frame.controller == nullptr) return MainModeParts{};
+  return parts;
+}
+
+void BindMainTutorial(const MainPlayCanvasParts& play, TutorialManager* tutorial) {
+  if (tutorial == nullptr) {
+    return Guard::Fail("BindMainTutorial", "there is no tutorial; nothing is raised for its steps");
   }
-  if (!buildPlayCanvas) {
-    LogError("no play screen builder was given");
-    return nullptr;
-  }
-  Engine::Node* root = parent->AddChild("MainGameMode");
-  Stretch(root);
-  auto* controller = root->AddComponent<GameMode>();
-  controller->gameMode = ::Enums::GameMode::GameMode::Main;
-
-  Engine::Node* initialCanvas = AddCanvas(root, "InitialCanvas", kScreenSorting);
-  auto* initial = AddScreen(initialCanvas)->AddComponent<InitialCanvas>();
-  initial->SetParentCanvas(initialCanvas);
-
-  Engine::Node* playCanvas = AddCanvas(root, "PlayCanvas", kScreenSorting);
-  Fenra::GameMode::PlayCanvas* play = buildPlayCanvas(AddScreen(playCanvas));
-
-  Engine::Node* successCanvas = AddCanvas(root, "SuccessCanvas", kResultSorting);
-  Engine::Node* successScreen = AddScreen(successCanvas);
-  Fenra::GameMode::SuccessCanvas* success = buildSuccessCanvas
-                                                ? buildSuccessCanvas(successScreen)
-                                                : successScreen->AddComponent<Fenra::GameMode::SuccessCanvas>();
-
-  if (play == nullptr || success == nullptr) {
-    LogError(play == nullptr ? "the play screen builder gave no screen" : "the success screen builder gave no screen");
-    Engine::Destroy(root);
-    return nullptr;
-  }
-  play->SetParentCanvas(playCanvas);
-  success->SetParentCanvas(successCanvas);
-
-  Engine::Node* failCanvas = AddCanvas(root, "FailCanvas", kResultSorting);
-  Fenra::GameMode::FailCanvas* fail = AddFailScreen(AddScreen(failCanvas));
-  fail->SetParentCanvas(failCanvas);
-
-  controller->initialCanvas = initial;
-  controller->playCanvas = play;
-  controller->successCanvas = success;
-  controller->failCanvas = fail;
-  return controller;
+  RaiseForSteps(play.answerSamples, "AnswerSamples", {StepIds::LevelStep2, StepIds::LevelStep4, StepIds::LevelStep7},
+                *tutorial);
+  RaiseForSteps(play.wordButtons, "WordButtons", {StepIds::LevelStep3, StepIds::LevelStep6, StepIds::LevelStep8},
+                *tutorial);
+  RaiseForSteps(play.hintsGroup, "HintsGroup",
+                {StepIds::HintRemoveStep1, StepIds::HintDoubleStep1, StepIds::HintExtraStep1,
+                 StepIds::HintFiftyFiftyStep1},
+                *tutorial);
 }
 
 LevelDataGroup* AddMainLevelDataGroup(Engine::Node* databaseNode) {

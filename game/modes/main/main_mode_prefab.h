@@ -1,35 +1,47 @@
 #pragma once
 
-#include <functional>
+#include "game/modes/main/play_canvas_prefab.h"
+#include "game/modes/mode_prefab.h"
 
 namespace Engine {
 class Node;
 }
-namespace Fenra::GameMode {
-class PlayCanvas;
-class SuccessCanvas;
-}  // namespace Fenra::GameMode
+namespace Fenra {
+class TutorialManager;
+}
 
 namespace Fenra::GameMode::Main {
 
-class GameMode;
 class LevelDataGroup;
+class SuccessAnimation;
 
-// Adds the play (result) screen to the given node, which covers its parent canvas, builds whatever
-// the screen shows under it and returns the screen; null when it cannot.
-using PlayCanvasBuilder = std::function<Fenra::GameMode::PlayCanvas*(Engine::Node* screen)>;
-using SuccessCanvasBuilder = std::function<Fenra::GameMode::SuccessCanvas*(Engine::Node* screen)>;
+// The Main mode in the generic frame, node "MainGameMode" with the Main controller: the entry
+// step (never visible), the given play and result screens (the plain result screen without one)
+// and the placeholder fail screen with its centred label "DemoText". Nothing (logged) without a
+// parent or a play builder, or when a builder gives no screen.
+Fenra::GameMode::ModeFrame BuildMainModeFrame(Engine::Node* parent, ScreenBuilder<Fenra::GameMode::PlayCanvas> play,
+                                              ScreenBuilder<Fenra::GameMode::SuccessCanvas> success = {});
 
-// Builds the Main mode under the parent: the node "MainGameMode" holding the controller (mode
-// Main) and four full-screen canvases, each inactive and holding one screen node "Screen":
-//   "InitialCanvas"  the entry step (never visible);
-//   "PlayCanvas"     the screen buildPlayCanvas adds (required);
-//   "SuccessCanvas"  the screen buildSuccessCanvas adds, the plain result screen without one;
-//   "FailCanvas"     the placeholder fail screen with its centred label "DemoText".
-// The controller refers to the four screens and each screen to its canvas. Null (logged) without
-// a parent, without buildPlayCanvas, or when a builder gives no screen (the half-built tree is then destroyed).
-GameMode* BuildMainMode(Engine::Node* parent, const PlayCanvasBuilder& buildPlayCanvas,
-                        const SuccessCanvasBuilder& buildSuccessCanvas = {});
+// What BuildMainMode made.
+struct MainModeParts {
+  Fenra::GameMode::ModeFrame frame;
+  MainPlayCanvasParts play;
+  // The end banner on the play screen, played with the level's grade.
+  SuccessAnimation* endBanner = nullptr;
+};
+
+// The whole Main mode under the modes' node: the frame with the Main play screen and, over it,
+// the end banner "SuccessAnimation" that the play screen plays with the grade at the level's end,
+// and the Main level-end screen. Nothing (logged) when the frame cannot be built.
+MainModeParts BuildMainMode(Engine::Node* modesNode);
+
+// The tutorial steps raise the part of the play screen they speak of above the dark overlay while
+// they show: the cards for the steps that explain them, the word buttons for the steps that ask
+// for a word, and the booster bar for the steps that introduce a booster. Each part gets a canvas
+// of its own (at kTutorialRaisedSortingOrder) that the steps list; a step the overlay does not
+// have yet is added with its id. Bind before the overlay reads its step table, which keeps what is
+// bound to each id. Logged and skipped without a tutorial, and per part the play screen lacks.
+void BindMainTutorial(const MainPlayCanvasParts& play, TutorialManager* tutorial);
 
 // Adds the Main progress list (mode Main, group "") on a new child "MainLevelDataGroup" of the data
 // store's node. Null (logged) without a node.

@@ -3,9 +3,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/resource_store.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "game/modes/hint_button.h"
 #include "game/modes/hint_button_prefab.h"
 #include "game/modes/main/answer_sample.h"
@@ -19,21 +17,23 @@
 #include "game/modes/main/point_animation_prefab.h"
 #include "game/modes/main/selection_result_sample.h"
 #include "game/modes/main/selection_result_sample_prefab.h"
-#include "game/ui/prefab/widget_prefab_kit.h"
 #include "game/modes/main/word_button.h"
 #include "game/modes/main/word_button_prefab.h"
-#include "game/ui/widgets/item_module.h"
-#include "game/ui/prefab/popup_prefab.h"
-#include "game/ui/base/button.h"
 #include "game/ui/animation/scale_animation.h"
+#include "game/ui/base/button.h"
+#include "game/ui/prefab/animations.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
+#include "game/ui/widgets/item_module.h"
 
 #include <string>
 
 namespace Fenra::GameMode::Main {
 namespace {
 
-namespace Kit = WidgetPrefabKit;
+namespace Kit = Fenra::Prefab;
 using Engine::Color;
 using Engine::Node;
 using Engine::Vector2;
@@ -43,16 +43,9 @@ constexpr int kWordButtons = 8;
 constexpr Vector2 kQuestionPanel{0, 720};
 constexpr Vector2 kQuestionSize{1000, 220};
 
-Node* AddSlot(Node* parent, std::string name, Vector2 offset, Vector2 size) {
-  Node* node = parent->AddChild(std::move(name));
-  Kit::Centered(node, offset, size);
-  return node;
-}
-
 // A full-size frame or banner image that fades in and out; starts hidden unless `shown`.
 Fenra::UI::UIElement* AddLook(Node* parent, std::string name, Vector2 offset, Vector2 size, Color color, bool shown) {
-  Node* node = Kit::AddImage(parent, std::move(name), offset, size, color);
-  if (auto* image = node->GetComponent<Engine::UI::Image>()) image->SetRaycastTarget(false);
+  Node* node = Kit::AddPlainImage(parent, std::move(name), offset, size, color);
   Fenra::UI::UIElement* element = Kit::MakeFadingElement(node);
   node->SetActive(shown);
   return element;
@@ -60,8 +53,7 @@ Fenra::UI::UIElement* AddLook(Node* parent, std::string name, Vector2 offset, Ve
 
 // The race cue: pops in, holds and shrinks away again.
 Fenra::UI::Animation::UIAnimation* AddRaceCue(Node* parent) {
-  Node* node = Kit::AddImage(parent, "RaceCue", {0, 300}, {700, 180}, {0.95f, 0.55f, 0.1f, 1});
-  if (auto* image = node->GetComponent<Engine::UI::Image>()) image->SetRaycastTarget(false);
+  Node* node = Kit::AddPlainImage(parent, "RaceCue", {0, 300}, {700, 180}, Kit::kRaceCue);
   auto* cue = node->AddComponent<Fenra::UI::Animation::ScaleAnimation>();
   cue->steps.resize(4);
   cue->steps[0].scale = {0, 0, 1};
@@ -97,110 +89,111 @@ std::vector<ItemType> BoosterOrder() {
   return order.empty() ? fallback : order;
 }
 
-PlayCanvas* BuildMainPlayCanvas(Node* parent) {
+MainPlayCanvasParts BuildMainPlayCanvas(Node* parent) {
+  MainPlayCanvasParts parts;
   if (parent == nullptr) {
     Engine::Log::Operation(Engine::LogLevel::Error, "BuildMainPlayCanvas", "there is no parent");
-    return nullptr;
+    return parts;
   }
   auto* canvas = parent->AddComponent<PlayCanvas>();
+  parts.canvas = canvas;
   Kit::Stretch(parent);
-  const Color white{1, 1, 1, 1};
-  const Color ink{0.12f, 0.12f, 0.2f, 1};
 
-  Kit::AddImage(parent, "Background", {0, 0}, {1080, 1920}, white, "sprites/backgrounds/play.png");
+  Kit::AddImage(parent, "Background", {0, 0}, {1080, 1920}, Kit::kUntinted, "sprites/backgrounds/play.png");
 
   // Top bar: popularity, score, double-point mark.
-  Node* popularity = AddSlot(parent, "PopularityPointModule", {-285, 880}, {260, 90});
-  Node* popularityIcon = Kit::AddImage(popularity, "Icon", {-85, 0}, {80, 80}, white, "Items/PopularityPoint_Small");
+  Node* popularity = Kit::AddCenteredNode(parent, "PopularityPointModule", {-285, 880}, {260, 90});
+  Node* popularityIcon =
+      Kit::AddImage(popularity, "Icon", {-85, 0}, {80, 80}, Kit::kUntinted, "Items/PopularityPoint_Small");
   auto* popularityModule = popularity->AddComponent<Fenra::ItemModule>();
   popularityModule->type = ItemType::PopularityPoint;
   popularityModule->icon = Engine::UI::RectTransform::Of(popularityIcon);
-  Node* popularityLabel = AddSlot(popularity, "Count", {40, 0}, {160, 80});
-  popularityModule->countText = Kit::AddLabel(popularityLabel, "Text", "0", 44, white);
+  Node* popularityLabel = Kit::AddCenteredNode(popularity, "Count", {40, 0}, {160, 80});
+  popularityModule->countText = Kit::AddLabelChild(popularityLabel, "Text", "0", 44, Kit::kTextOnDark);
   canvas->popularityPointModule = popularityModule;
 
-  Node* score = AddSlot(parent, "Score", {0, 880}, {300, 100});
-  canvas->pointText = Kit::AddLabel(score, "PointText", "10", 64, white);
+  Node* score = Kit::AddCenteredNode(parent, "Score", {0, 880}, {300, 100});
+  canvas->pointText = Kit::AddLabelChild(score, "PointText", "10", 64, Kit::kTextOnDark);
   canvas->pointTextScaleAnimation = Kit::AddPulseAnimation(score, 1.2f, 0.3f);
 
-  Node* icon = Kit::AddImage(parent, "DoublePointIcon", {230, 880}, {80, 80}, {1, 0.85f, 0.1f, 1});
-  if (auto* image = icon->GetComponent<Engine::UI::Image>()) image->SetRaycastTarget(false);
+  Node* icon = Kit::AddPlainImage(parent, "DoublePointIcon", {230, 880}, {80, 80}, Kit::kDoublePointMark);
   canvas->doublePointIcon = Kit::MakeFadingElement(icon);
   icon->SetActive(false);
 
   // Leaves the level without a result.
-  Node* back = Kit::AddImage(parent, "BackButton", {-470, 880}, {110, 100}, {0.3f, 0.34f, 0.52f, 1},
-                             Fenra::ScreenPrefab::kRoundedSprite);
-  Kit::AddLabel(back, "Label", "<", 64, white);
+  Node* back =
+      Kit::AddImage(parent, "BackButton", {-470, 880}, {110, 100}, Kit::kBackButton, Kit::kRoundedSprite);
+  Kit::AddLabelChild(back, "Label", "<", 64, Kit::kTextOnDark);
   const Engine::WeakRef<PlayCanvas> self(canvas);
   back->AddComponent<Fenra::UI::Base::Button>()->AddClickListener([self] {
     if (PlayCanvas* screen = self.Get()) screen->OnClickBack();
   });
 
-  Node* counterSlot = AddSlot(parent, "DoublePointModuleSlot", {0, 800}, {360, 80});
+  Node* counterSlot = Kit::AddCenteredNode(parent, "DoublePointModuleSlot", {0, 800}, {360, 80});
   DoublePointModule* counter = BuildDoublePointModule(counterSlot);
   canvas->doublePointModule = counter;
 
   // Question panel, frames and banners.
-  Node* question = Kit::AddImage(parent, "QuestionPanel", kQuestionPanel, kQuestionSize, white);
-  canvas->blueFrame = AddLook(question, "BlueFrame", {0, 0}, kQuestionSize, {0.2f, 0.45f, 0.95f, 1}, true);
-  canvas->redFrame = AddLook(question, "RedFrame", {0, 0}, kQuestionSize, {0.9f, 0.2f, 0.2f, 1}, false);
-  canvas->greenFrame = AddLook(question, "GreenFrame", {0, 0}, kQuestionSize, {0.2f, 0.8f, 0.35f, 1}, false);
-  canvas->goldFrame = AddLook(question, "GoldFrame", {0, 0}, kQuestionSize, {0.95f, 0.75f, 0.15f, 1}, false);
-  Node* questionLabel = AddSlot(question, "Question", {0, 0}, {940, 190});
-  canvas->questionText = Kit::AddLabel(questionLabel, "QuestionText", "", 46, ink);
+  Node* question = Kit::AddImage(parent, "QuestionPanel", kQuestionPanel, kQuestionSize, Kit::kPanelWhite);
+  canvas->blueFrame = AddLook(question, "BlueFrame", {0, 0}, kQuestionSize, Kit::kQuestionFrame, true);
+  canvas->redFrame = AddLook(question, "RedFrame", {0, 0}, kQuestionSize, Kit::kWrongBanner, false);
+  canvas->greenFrame = AddLook(question, "GreenFrame", {0, 0}, kQuestionSize, Kit::kGoodBanner, false);
+  canvas->goldFrame = AddLook(question, "GoldFrame", {0, 0}, kQuestionSize, Kit::kPerfectBanner, false);
+  Node* questionLabel = Kit::AddCenteredNode(question, "Question", {0, 0}, {940, 190});
+  canvas->questionText = Kit::AddLabelChild(questionLabel, "QuestionText", "", 46, Kit::kQuestionText);
 
   // Result bubbles, one per move.
-  Node* bubbles = AddSlot(parent, "SelectionResults", {0, 565}, {600, 80});
+  Node* bubbles = Kit::AddCenteredNode(parent, "SelectionResults", {0, 565}, {600, 80});
   for (int i = 0; i < kCards; ++i) {
-    Node* slot = AddSlot(bubbles, "Bubble" + std::to_string(i), {-225.0f + 90.0f * static_cast<float>(i), 0}, {76, 76});
+    Node* slot = Kit::AddCenteredNode(bubbles, "Bubble" + std::to_string(i),
+                                      {-225.0f + 90.0f * static_cast<float>(i), 0}, {76, 76});
     canvas->selectionResultSamples.emplace_back(BuildSelectionResultSample(slot));
   }
 
   // Answer cards, best first from the top.
-  Node* cards = AddSlot(parent, "AnswerSamples", {0, 150}, {880, 760});
+  parts.answerSamples = Kit::AddCenteredNode(parent, "AnswerSamples", {0, 150}, {880, 760});
   for (int i = 0; i < kCards; ++i) {
-    Node* slot = AddSlot(cards, "Card" + std::to_string(i), {0, 312.5f - 125.0f * static_cast<float>(i)}, {880, 120});
+    Node* slot = Kit::AddCenteredNode(parts.answerSamples, "Card" + std::to_string(i),
+                                      {0, 312.5f - 125.0f * static_cast<float>(i)}, {880, 120});
     canvas->answerSamples.emplace_back(BuildAnswerSample(slot));
   }
 
   // Word buttons, two per row, in reading order.
-  Node* words = AddSlot(parent, "WordButtons", {0, -490}, {680, 540});
+  parts.wordButtons = Kit::AddCenteredNode(parent, "WordButtons", {0, -490}, {680, 540});
   for (int i = 0; i < kWordButtons; ++i) {
     const float x = i % 2 == 0 ? -170.0f : 170.0f;
     const float y = 202.5f - 135.0f * static_cast<float>(i / 2);
-    Node* slot = AddSlot(words, "Word" + std::to_string(i), {x, y}, {320, 130});
+    Node* slot = Kit::AddCenteredNode(parts.wordButtons, "Word" + std::to_string(i), {x, y}, {320, 130});
     canvas->wordButtons.emplace_back(BuildWordButton(slot));
   }
 
   // Result banners over the question panel.
-  canvas->goodChoiceElement = AddLook(parent, "GoodChoice", {0, 600}, {600, 130}, {0.2f, 0.8f, 0.35f, 1}, false);
-  canvas->perfectChoiceElement =
-      AddLook(parent, "PerfectChoice", {0, 600}, {600, 130}, {0.95f, 0.75f, 0.15f, 1}, false);
-  canvas->wrongChoiceElement = AddLook(parent, "WrongChoice", {0, 600}, {600, 130}, {0.9f, 0.2f, 0.2f, 1}, false);
+  canvas->goodChoiceElement = AddLook(parent, "GoodChoice", {0, 600}, {600, 130}, Kit::kGoodBanner, false);
+  canvas->perfectChoiceElement = AddLook(parent, "PerfectChoice", {0, 600}, {600, 130}, Kit::kPerfectBanner, false);
+  canvas->wrongChoiceElement = AddLook(parent, "WrongChoice", {0, 600}, {600, 130}, Kit::kWrongBanner, false);
 
   // Booster panel.
-  Node* bar = AddSlot(parent, "HintsGroup", {0, -860}, {1000, 200});
-  canvas->hintsGroup = Kit::MakeFadingElement(bar);
+  parts.hintsGroup = Kit::AddCenteredNode(parent, "HintsGroup", {0, -860}, {1000, 200});
+  canvas->hintsGroup = Kit::MakeFadingElement(parts.hintsGroup);
   const std::vector<ItemType> order = BoosterOrder();
   for (std::size_t i = 0; i < order.size(); ++i) {
     const float spacing = 250.0f;
     const float x = (static_cast<float>(i) - (static_cast<float>(order.size()) - 1.0f) / 2.0f) * spacing;
-    Node* slot = AddSlot(bar, "Hint" + std::to_string(i), {x, 0}, {220, 220});
+    Node* slot = Kit::AddCenteredNode(parts.hintsGroup, "Hint" + std::to_string(i), {x, 0}, {220, 220});
     Engine::UI::RectTransform::Of(slot)->SetLocalScale({0.85f, 0.85f, 1});
     canvas->hintButtons.emplace_back(BuildHintButton(slot, order[i]));
   }
 
   // Overlays, top-most last.
-  Node* mask = Kit::AddImage(parent, "BlackMask", {0, 0}, {1080, 1920}, {0, 0, 0, 0.01f});
+  Node* mask = Kit::AddImage(parent, "BlackMask", {0, 0}, {1080, 1920}, Kit::kInputMask);
   canvas->blackMask = Kit::MakeFadingElement(mask, 0.1f, 1.0f);
   mask->SetActive(false);
 
-  canvas->doublePointUse = AddLook(parent, "DoublePointUse", {0, 0}, {1080, 1920}, {1, 0.9f, 0.3f, 0.35f}, false);
+  canvas->doublePointUse = AddLook(parent, "DoublePointUse", {0, 0}, {1080, 1920}, Kit::kDoublePointFlash, false);
   canvas->rivaZezEruverezurShowAnimation = AddRaceCue(parent);
-  canvas->extraMoveHintAnimation = BuildExtraMoveHintAnimation(parent, bar);
+  canvas->extraMoveHintAnimation = BuildExtraMoveHintAnimation(parent, parts.hintsGroup);
   canvas->pointAnimation = BuildPointAnimation(parent, counter);
-  return canvas;
+  return parts;
 }
 
 }  // namespace Fenra::GameMode::Main

@@ -12,6 +12,18 @@ namespace Fenra::GameMode::Main {
 
 class PlayCanvas;
 
+// What the Main play screen's builder made: the screen and the parts other builders raise or
+// point at (the tutorial raises the cards, the word buttons and the booster bar).
+struct MainPlayCanvasParts {
+  PlayCanvas* canvas = nullptr;
+  // "AnswerSamples", the stack of answer cards.
+  Engine::Node* answerSamples = nullptr;
+  // "WordButtons", the two columns of word buttons.
+  Engine::Node* wordButtons = nullptr;
+  // "HintsGroup", the booster bar.
+  Engine::Node* hintsGroup = nullptr;
+};
+
 // The booster buttons' on-screen order: the table "tables/boosters.json" ({"boosters": [{"type": n,
 // ...}, ...]}) when it can be read, else Remove, Double points, Extra move, Fifty-fifty.
 std::vector<ItemType> BoosterOrder();
@@ -23,7 +35,7 @@ std::vector<ItemType> BoosterOrder();
 // two columns, the booster panel at the bottom with one button per booster in BoosterOrder, and
 // on top the black input mask, the double-points flash, the race cue, the extra-move flight and
 // the flying points. The end animation (showEndAnimation) and the race hook are left to the
-// caller. Null (logged) without a parent.
-PlayCanvas* BuildMainPlayCanvas(Engine::Node* parent);
+// caller. No screen (logged) without a parent.
+MainPlayCanvasParts BuildMainPlayCanvas(Engine::Node* parent);
 
 }  // namespace Fenra::GameMode::Main

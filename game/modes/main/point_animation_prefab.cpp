@@ -7,18 +7,21 @@
 #include "engine/ui/text.h"
 #include "game/modes/main/double_point_module.h"
 #include "game/modes/main/point_animation.h"
-#include "game/ui/prefab/widget_prefab_kit.h"
+#include "game/ui/prefab/animations.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
 
 namespace Fenra::GameMode::Main {
 namespace {
 
-using namespace WidgetPrefabKit;
+using namespace Fenra::Prefab;
 
 // A marker at a place measured from the top centre of the screen.
 Engine::UI::RectTransform* AddMarker(Engine::Node* root, const char* name, Engine::Vector2 fromTop) {
   Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(root->AddChild(name));
-  rect->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, fromTop, {10, 10});
+  rect->AnchorAt(Engine::UI::RectTransform::kTopCenter, Engine::UI::RectTransform::kCenter, fromTop, {10, 10});
   return rect;
 }
 
@@ -45,9 +48,8 @@ PointAnimation* BuildPointAnimation(Engine::Node* parent, DoublePointModule* dou
   Engine::Node* wrong = animation->wrongTextEndPosition->GetNode()->AddChild("WrongParticle");
   animation->wrongParticle = wrong->AddComponent<Engine::UI::ParticleEmitter>();
 
-  Engine::Node* text = root->AddChild("PointText");
-  Centered(text, {0, 0}, {280, 120});
-  animation->pointTextObject = AddLabel(text, "Label", "", 84, {1, 1, 1, 1});
+  Engine::Node* text = AddCenteredNode(root, "PointText", {0, 0}, {280, 120});
+  animation->pointTextObject = AddLabelChild(text, "Label", "", 84, kTextOnDark);
   animation->pointTextElement = MakeFadingElement(text, 0.15f, 0.7f);
   text->SetActive(false);
   return animation;

@@ -4,18 +4,19 @@
 #include "engine/node.h"
 #include "engine/ui/image.h"
 #include "game/modes/main/selection_result_sample.h"
-#include "game/ui/prefab/widget_prefab_kit.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 
 #include <utility>
 
 namespace Fenra::GameMode::Main {
 namespace {
 
-using namespace WidgetPrefabKit;
+using namespace Fenra::Prefab;
 
 Engine::Node* AddMark(Engine::Node* slot, const char* name, Engine::Color color, const char* sprite) {
-  Engine::Node* mark = AddImage(slot, name, {0, 0}, {76, 76}, color, sprite);
-  mark->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
+  Engine::Node* mark = AddPlainImage(slot, name, {0, 0}, {76, 76}, color, sprite);
   mark->SetActive(false);
   return mark;
 }
@@ -29,12 +30,12 @@ SelectionResultSample* BuildSelectionResultSample(Engine::Node* parent, std::str
   }
   Engine::Node* root = parent->AddChild(std::move(name));
   Centered(root, {0, 0}, {76, 76});
-  root->AddComponent<Engine::UI::Image>("sprites/main/result_slot.png")->SetColor({1, 1, 1, 0.35f});
+  root->AddComponent<Engine::UI::Image>("sprites/main/result_slot.png")->SetColor(kResultSlot);
   root->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
   auto* bubble = root->AddComponent<SelectionResultSample>();
-  bubble->goodElement = AddMark(root, "Good", {0.36f, 0.78f, 0.42f, 1}, "sprites/main/result_good.png");
-  bubble->perfectElement = AddMark(root, "Perfect", {0.98f, 0.76f, 0.2f, 1}, "sprites/main/result_perfect.png");
-  bubble->wrongElement = AddMark(root, "Wrong", {0.9f, 0.3f, 0.28f, 1}, "sprites/main/result_wrong.png");
+  bubble->goodElement = AddMark(root, "Good", kGoodPick, "sprites/main/result_good.png");
+  bubble->perfectElement = AddMark(root, "Perfect", kPerfectPick, "sprites/main/result_perfect.png");
+  bubble->wrongElement = AddMark(root, "Wrong", kWrongPick, "sprites/main/result_wrong.png");
   return bubble;
 }
 

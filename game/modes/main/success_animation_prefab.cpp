@@ -4,12 +4,15 @@
 #include "engine/node.h"
 #include "engine/ui/particle_emitter.h"
 #include "game/modes/main/success_animation.h"
-#include "game/ui/prefab/widget_prefab_kit.h"
+#include "game/ui/prefab/animations.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
 
 namespace Fenra::GameMode::Main {
 
-using namespace WidgetPrefabKit;
+using namespace Fenra::Prefab;
 
 SuccessAnimation* BuildSuccessAnimation(Engine::Node* parent) {
   if (parent == nullptr) {
@@ -20,14 +23,12 @@ SuccessAnimation* BuildSuccessAnimation(Engine::Node* parent) {
   Stretch(root);
   auto* animation = root->AddComponent<SuccessAnimation>();
 
-  Engine::Node* banner = AddImage(root, "Banner", {0, 320}, {940, 300}, {0.98f, 0.74f, 0.18f, 1},
-                                  "sprites/levelend/banner.png");
-  AddLabel(banner, "Label", "Level Complete", 96, {1, 1, 1, 1});
+  Engine::Node* banner = AddImage(root, "Banner", {0, 320}, {940, 300}, kEndBanner, "sprites/levelend/banner.png");
+  AddLabelChild(banner, "Label", "Level Complete", 96, kTextOnDark);
   animation->uiElement = MakeFadingElement(banner, 0.3f, 0.6f);
   banner->SetActive(false);
 
-  Engine::Node* confetti = root->AddChild("Confetti");
-  Centered(confetti, {0, 480}, {1080, 960});
+  Engine::Node* confetti = AddCenteredNode(root, "Confetti", {0, 480}, {1080, 960});
   auto* emitter = confetti->AddComponent<Engine::UI::ParticleEmitter>();
   emitter->SetSprite("sprites/levelend/confetti.png");
   animation->confettiParticle = emitter;

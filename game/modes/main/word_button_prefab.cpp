@@ -5,8 +5,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/ui/prefab/widget_prefab_kit.h"
 #include "game/modes/main/word_button.h"
+#include "game/ui/prefab/animations.h"
+#include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
 
 #include <utility>
@@ -14,14 +17,13 @@
 namespace Fenra::GameMode::Main {
 namespace {
 
-using namespace WidgetPrefabKit;
+using namespace Fenra::Prefab;
 using Engine::Color;
 
 constexpr Engine::Vector2 kSize{320, 130};
 
 Fenra::UI::UIElement* AddLook(Engine::Node* button, const char* name, Color color, const char* sprite) {
-  Engine::Node* look = AddImage(button, name, {0, 0}, kSize, color, sprite);
-  look->GetComponent<Engine::UI::Image>()->SetRaycastTarget(false);
+  Engine::Node* look = AddPlainImage(button, name, {0, 0}, kSize, color, sprite);
   Fenra::UI::UIElement* element = MakeFadingElement(look, 0.15f, 0.95f);
   look->SetActive(false);
   return element;
@@ -37,17 +39,15 @@ WordButton* BuildWordButton(Engine::Node* parent, std::string name) {
   Engine::Node* root = parent->AddChild(std::move(name));
   Engine::UI::RectTransform* rect = Centered(root, {0, 0}, kSize);
   // The hit area: invisible, the looks draw the button.
-  root->AddComponent<Engine::UI::Image>()->SetColor({1, 1, 1, 0});
+  root->AddComponent<Engine::UI::Image>()->SetColor(kInvisible);
   auto* button = root->AddComponent<WordButton>();
 
-  button->noneObject = AddLook(root, "NoneLook", {1, 1, 1, 1}, "sprites/main/word_button.png");
-  button->goodObject = AddLook(root, "GoodLook", {0.36f, 0.78f, 0.42f, 1}, "sprites/main/word_button_good.png");
-  button->perfectObject =
-      AddLook(root, "PerfectLook", {0.98f, 0.76f, 0.2f, 1}, "sprites/main/word_button_perfect.png");
-  button->wrongObject = AddLook(root, "WrongLook", {0.9f, 0.3f, 0.28f, 1}, "sprites/main/word_button_wrong.png");
-  button->passiveObject =
-      AddLook(root, "PassiveLook", {0.72f, 0.74f, 0.78f, 1}, "sprites/main/word_button_passive.png");
-  button->wordText = AddLabel(root, "Word", "", 52, {0.16f, 0.17f, 0.24f, 1});
+  button->noneObject = AddLook(root, "NoneLook", kUntinted, "sprites/main/word_button.png");
+  button->goodObject = AddLook(root, "GoodLook", kGoodPick, "sprites/main/word_button_good.png");
+  button->perfectObject = AddLook(root, "PerfectLook", kPerfectPick, "sprites/main/word_button_perfect.png");
+  button->wrongObject = AddLook(root, "WrongLook", kWrongPick, "sprites/main/word_button_wrong.png");
+  button->passiveObject = AddLook(root, "PassiveLook", kUsedWord, "sprites/main/word_button_passive.png");
+  button->wordText = AddLabelChild(root, "Word", "", 52, kTextOnLight);
   // A margin inside the button's rounded edge: a long word is set smaller rather than touch it.
   Engine::UI::RectTransform::Of(button->wordText->GetNode())->SetSizeDelta({-40, -20});
 

@@ -241,4 +241,62 @@ TEST(RectTransformTest, OfAddsOnceAndIgnoresNull) {
   EXPECT_EQ(RectTransform::Of(nullptr), nullptr);
 }
 
+// Each preset is applied to a rectangle whose fields all differ from it, inside a 400 by 300
+// parent centred on the screen (world x 340 to 740, y 810 to 1110).
+struct PresetCase {
+  const char* name;
+  void (*apply)(RectTransform* rect);
+  Vector2 anchorMin;
+  Vector2 anchorMax;
+  Vector2 pivot;
+  Rect worldRect;
+};
+
+void PrintTo(const PresetCase& c, std::ostream* os) { *os << c.name; }
+
+const PresetCase kPresetCases[] = {
+    {"StretchToParentCoversTheParentExactly", [](RectTransform* rect) { rect->StretchToParent(); }, {0, 0}, {1, 1},
+     {0.5f, 0.5f}, {340, 810, 400, 300}},
+    {"StretchToParentWithAnInsetAndAnOffset",
+     [](RectTransform* rect) { rect->StretchToParent({10, -20}, {-40, -60}); }, {0, 0}, {1, 1}, {0.5f, 0.5f},
+     {370, 820, 360, 240}},
+    {"CenteredSitsOffsetFromTheParentsCentre", [](RectTransform* rect) { rect->SetCentered({30, 40}, {100, 50}); },
+     {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 975, 100, 50}},
+    {"TopCenterHangsFromTheTopEdge", [](RectTransform* rect) { rect->SetTopCenter({0, -20}, {100, 50}); },
+     {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {490, 1040, 100, 50}},
+    {"BottomCenterStandsOnTheBottomEdge", [](RectTransform* rect) { rect->SetBottomCenter({0, 20}, {100, 50}); },
+     {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {490, 830, 100, 50}},
+    {"MiddleLeftStartsAtTheLeftEdge",
+     [](RectTransform* rect) { rect->AnchorAt(RectTransform::kMiddleLeft, {16, 0}, {80, 80}); }, {0, 0.5f},
+     {0, 0.5f}, {0, 0.5f}, {356, 920, 80, 80}},
+    {"TopRightTucksIntoTheCorner",
+     [](RectTransform* rect) { rect->AnchorAt(RectTransform::kTopRight, {-40, -80}, {260, 110}); }, {1, 1}, {1, 1},
+     {1, 1}, {440, 920, 260, 110}},
+    {"AnchorWithAPivotOfItsOwn",
+     [](RectTransform* rect) {
+       rect->AnchorAt(RectTransform::kTopCenter, RectTransform::kCenter, {0, -150}, {10, 10});
+     },
+     {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {535, 955, 10, 10}},
+};
+
+class RectTransformPresetTest : public ::testing::TestWithParam<PresetCase> {};
+
+TEST_P(RectTransformPresetTest, SetsEveryLayoutFieldAndPlacesTheRectangleInItsParent) {
+  const PresetCase& c = GetParam();
+  TestHost host;
+  Node* canvas = UITestScene::AddCanvas(*host, "Canvas");
+  Node* parent = RectTransform::Of(canvas->AddChild("parent"))->GetNode();
+  RectTransform::Of(parent)->SetCentered({0, 0}, {400, 300});
+  RectTransform* rect = RectTransform::Of(parent->AddChild("child"));
+  rect->Set({0.1f, 0.2f}, {0.3f, 0.9f}, {0.25f, 0.75f}, {7, 9}, {11, 13});
+  c.apply(rect);
+  ExpectNear(rect->AnchorMin(), c.anchorMin);
+  ExpectNear(rect->AnchorMax(), c.anchorMax);
+  ExpectNear(rect->Pivot(), c.pivot);
+  ExpectNear(rect->WorldRect(), c.worldRect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, RectTransformPresetTest, ::testing::ValuesIn(kPresetCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace

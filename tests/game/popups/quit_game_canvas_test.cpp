@@ -1,4 +1,5 @@
 #include "game/popups/quit_game_canvas.h"
+#include "game/popups/quit_game_canvas_prefab.h"
 
 #include "engine/input.h"
 #include "engine/ui/event_system.h"

@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "game/core/game_manager.h"
 #include "game/popups/quit_game_canvas.h"
+#include "game/popups/quit_game_canvas_prefab.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/ui_element.h"
 #include "tests/support/capture_log.h"

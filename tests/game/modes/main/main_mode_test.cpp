@@ -26,7 +26,7 @@ namespace {
 using DatabaseTests::Mode;
 using Fenra::GameMode::Main::LevelResource;
 
-// The Main mode as its prefab builds it (with the plain play and result screens), over the data
+// The Main mode's frame as its prefab builds it (with the plain play and result screens), over the data
 // store with the Main progress list, the shipped level content and a game manager that never runs
 // its start-up.
 class MainModeTest : public DatabaseTests::DatabaseFixture {
@@ -37,9 +37,10 @@ class MainModeTest : public DatabaseTests::DatabaseFixture {
     game_->gameState = GameState::Main;
     resources_manager_ = host_->CreateNode("ResourceManager")->AddComponent<Fenra::ResourceManager>();
     group_ = Fenra::GameMode::Main::AddMainLevelDataGroup(storeNode_);
-    mode_ = Fenra::GameMode::Main::BuildMainMode(&host_->SceneRoot(), [](Engine::Node* screen) {
+    frame_ = Fenra::GameMode::Main::BuildMainModeFrame(&host_->SceneRoot(), [](Engine::Node* screen) {
       return screen->AddComponent<Fenra::GameMode::PlayCanvas>();
     });
+    mode_ = dynamic_cast<Fenra::GameMode::Main::GameMode*>(frame_.controller);
     host_.Frame();
     log_.Clear();
   }
@@ -74,6 +75,7 @@ class MainModeTest : public DatabaseTests::DatabaseFixture {
   Fenra::GameManager* game_ = nullptr;
   Fenra::ResourceManager* resources_manager_ = nullptr;
   Fenra::GameMode::Main::LevelDataGroup* group_ = nullptr;
+  Fenra::GameMode::ModeFrame frame_;
   Fenra::GameMode::Main::GameMode* mode_ = nullptr;
 };
 
@@ -224,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Unplayable>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MainModeTest, ThePrefabLinksEachScreenToItsCanvasAndNeedsAPlayScreen) {
+  ASSERT_NE(mode_, nullptr);
+  EXPECT_EQ(frame_.root->Name(), "MainGameMode");
   EXPECT_EQ(mode_->gameMode, Mode::Main);
   EXPECT_EQ(mode_->initialCanvas->ParentCanvas(), CanvasNode("InitialCanvas"));
   EXPECT_EQ(mode_->playCanvas->ParentCanvas(), CanvasNode("PlayCanvas"));
@@ -233,10 +237,12 @@ TEST_F(MainModeTest, ThePrefabLinksEachScreenToItsCanvasAndNeedsAPlayScreen) {
   EXPECT_EQ(Play()->GameModeManager(), mode_);
   EXPECT_EQ(ActiveScreens(), "");
 
-  EXPECT_EQ(Fenra::GameMode::Main::BuildMainMode(&host_->SceneRoot(), {}), nullptr);
-  EXPECT_EQ(Fenra::GameMode::Main::BuildMainMode(&host_->SceneRoot(), [](Engine::Node*) {
-              return static_cast<Fenra::GameMode::PlayCanvas*>(nullptr);
-            }),
+  EXPECT_EQ(Fenra::GameMode::Main::BuildMainModeFrame(&host_->SceneRoot(), {}).controller, nullptr);
+  EXPECT_EQ(Fenra::GameMode::Main::BuildMainModeFrame(&host_->SceneRoot(),
+                                                      [](Engine::Node*) {
+                                                        return static_cast<Fenra::GameMode::PlayCanvas*>(nullptr);
+                                                      })
+                .controller,
             nullptr);
   EXPECT_EQ(log_.CountErrors(), 2);
 }

@@ -41,7 +41,7 @@ class PlayCanvasFixture : public ModeWidgetTests::WidgetFixture {
     remote_ = host_->CreateNode("RemoteConfigManager")->AddComponent<Fenra::RemoteConfigManager>();
     parentCanvas_ = AddFull(canvas_, "PlayCanvas");
     Engine::Node* screen = AddFull(parentCanvas_, "Screen");
-    play_ = Fenra::GameMode::Main::BuildMainPlayCanvas(screen);
+    play_ = Fenra::GameMode::Main::BuildMainPlayCanvas(screen).canvas;
     play_->SetParentCanvas(parentCanvas_);
     play_->showEndAnimation = [this](int condition) {
       endConditions_.push_back(condition);
