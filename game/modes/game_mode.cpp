@@ -85,13 +85,16 @@ Engine::Task<void> GameMode::LeaveToMainMenu() {
 
 Engine::Task<void> GameMode::SetState(::GameModeState target) {
   const Engine::WeakRef<GameMode> self(this);
+  // Nothing the screens still run for the level or result being left may reach past the hide.
+  if (target == ::GameModeState::Hidden) EndScreensWork();
   if (state == ::GameModeState::Hidden && target != ::GameModeState::Hidden) {
     state = target;
     if (!onShowAnimations.empty()) {
       Engine::Task<void> shown = AnimationExtensions::PlayAll(onShowAnimations, false);
       if (waitOnShowAnimations) {
         co_await shown;
-        if (!self) co_return;
+        // Hidden or moved on meanwhile: the later state stands.
+        if (!self || state != target) co_return;
       } else {
         StartTask(std::move(shown));
       }
@@ -102,6 +105,22 @@ Engine::Task<void> GameMode::SetState(::GameModeState target) {
   co_await operation;
   if (!self) co_return;
   onStateChanged.Raise(target);
+}
+
+void GameMode::EndScreensWork() {
+  for (GameModeCanvas* canvas : {static_cast<GameModeCanvas*>(initialCanvas.Get()),
+                                 static_cast<GameModeCanvas*>(playCanvas.Get()),
+                                 static_cast<GameModeCanvas*>(successCanvas.Get()),
+                                 static_cast<GameModeCanvas*>(failCanvas.Get())}) {
+    if (canvas != nullptr) canvas->EndWork();
+  }
+}
+
+bool GameMode::PlayingLevel(std::string_view operation) const {
+  if (state == ::GameModeState::Play) return true;
+  Engine::Log::Operation(Engine::LogLevel::Warning, operation,
+                         "the level is no longer being played; its result is ignored");
+  return false;
 }
 
 Engine::Task<void> GameMode::RunStateOperation(::GameModeState target) {
@@ -166,7 +185,7 @@ Engine::Task<void> GameMode::InitialState() {
   const Engine::WeakRef<GameMode> self(this);
   Engine::Task<void> hidden = HideCanvases();
   co_await hidden;
-  if (!self) co_return;
+  if (!self || Superseded(::GameModeState::Initial)) co_return;
   InitialCanvas* canvas = initialCanvas.Get();
   if (canvas != nullptr) {
     canvas->onSelectLevel = [self](const std::string& groupID, std::shared_ptr<LevelData> levelData) {
@@ -184,10 +203,12 @@ Engine::Task<void> GameMode::PlayState() {
   const Engine::WeakRef<GameMode> self(this);
   if (PlayCanvas* canvas = playCanvas.Get()) {
     canvas->onSuccess = [self](const LevelData& levelData) {
-      if (GameMode* mode = self.Get()) mode->OnLevelSuccess(levelData);
+      GameMode* mode = self.Get();
+      if (mode != nullptr && mode->PlayingLevel("GameMode.OnLevelSuccess")) mode->OnLevelSuccess(levelData);
     };
     canvas->onFailed = [self](const LevelData& levelData) {
-      if (GameMode* mode = self.Get()) mode->OnLevelFailed(levelData);
+      GameMode* mode = self.Get();
+      if (mode != nullptr && mode->PlayingLevel("GameMode.OnLevelFailed")) mode->OnLevelFailed(levelData);
     };
     canvas->onClickBack = [self] {
       if (GameMode* mode = self.Get()) mode->Back();
@@ -195,7 +216,7 @@ Engine::Task<void> GameMode::PlayState() {
   }
   Engine::Task<void> hidden = HideCanvases();
   co_await hidden;
-  if (!self) co_return;
+  if (!self || Superseded(::GameModeState::Play)) co_return;
   Engine::Task<void> shown = ShowCanvas(playCanvas.Get(), "GameMode.PlayState", "play canvas");
   co_await shown;
 }
@@ -215,7 +236,7 @@ Engine::Task<void> GameMode::SuccessState() {
   }
   Engine::Task<void> hidden = HideCanvases();
   co_await hidden;
-  if (!self) co_return;
+  if (!self || Superseded(::GameModeState::Success)) co_return;
   Engine::Task<void> shown = ShowCanvas(successCanvas.Get(), "GameMode.SuccessState", "success canvas");
   co_await shown;
 }
@@ -224,7 +245,7 @@ Engine::Task<void> GameMode::FailedState() {
   const Engine::WeakRef<GameMode> self(this);
   Engine::Task<void> hidden = HideCanvases();
   co_await hidden;
-  if (!self) co_return;
+  if (!self || Superseded(::GameModeState::Failed)) co_return;
   Engine::Task<void> shown = ShowCanvas(failCanvas.Get(), "GameMode.FailedState", "fail canvas");
   co_await shown;
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Fenra::GameMode {
 
@@ -61,7 +62,9 @@ class GameMode : public Engine::Component {
 
   // Entering (from Hidden): state = target, then the show animations. Then state = target, the
   // target's state operation (waited for), and onStateChanged(target). Setting the current state
-  // again runs its operation again.
+  // again runs its operation again. Hiding first ends the work of the four screens. A later
+  // SetState supersedes a running one: an entry or a state operation still waiting stops at its
+  // next step instead of showing its screen.
   virtual Engine::Task<void> SetState(::GameModeState target);
 
   // Called on every game-state commit (see the class comment).
@@ -89,7 +92,9 @@ class GameMode : public Engine::Component {
   virtual Engine::Task<void> HiddenState();
   // Hides the screens, binds the entry screen (select level, back -> MainMenu) and shows it.
   virtual Engine::Task<void> InitialState();
-  // Binds the play screen (success, failed, back -> Back), hides the screens and shows it.
+  // Binds the play screen (success, failed, back -> Back), hides the screens and shows it. A result
+  // the screen reports once the mode has left Play (a late success or failure) is logged and
+  // changes nothing.
   virtual Engine::Task<void> PlayState();
   // Binds the result screen (next, submit, main menu), hides the screens and shows it.
   virtual Engine::Task<void> SuccessState();
@@ -114,6 +119,12 @@ class GameMode : public Engine::Component {
 
  private:
   Engine::Task<void> LeaveToMainMenu();
+  // Ends the work of the four screens (GameModeCanvas::EndWork).
+  void EndScreensWork();
+  // A later SetState has moved the mode on from the state an operation runs for.
+  bool Superseded(::GameModeState operationState) const { return state != operationState; }
+  // The mode is in Play, so a level's result counts; otherwise logged under operation.
+  bool PlayingLevel(std::string_view operation) const;
   // The state operation of a state.
   Engine::Task<void> RunStateOperation(::GameModeState target);
 

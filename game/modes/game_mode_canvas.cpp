@@ -6,6 +6,11 @@
 
 namespace Fenra::GameMode {
 
+bool GameModeCanvas::Work::Ended() const {
+  const GameModeCanvas* canvas = canvas_.Get();
+  return canvas == nullptr || canvas->showing_ != showing_;
+}
+
 GameMode* GameModeCanvas::GameModeManager() const {
   for (const Engine::Node* node = GetNode(); node != nullptr; node = node->Parent()) {
     if (auto* manager = node->GetComponent<GameMode>()) return manager;

@@ -9,6 +9,8 @@ namespace Fenra::GameMode {
 
 void PlayCanvas::SetLevelData(::Enums::GameMode::GameMode gameMode, const std::string& groupID,
                               const LevelData& record) {
+  // A new level: whatever still runs for the one before must not reach this one.
+  EndWork();
   auto copy = std::make_shared<LevelData>();
   Fenra::Extensions::Database::ExtensionMethods::Clone(*copy, &record);
   levelData = std::move(copy);

@@ -30,7 +30,7 @@ class PlayCanvas : public GameModeCanvas {
 
   // A fresh copy of the record (identifier, index, mode text, status, new lists holding the same
   // stats and rewards) becomes levelData, and levelResource is loaded for the mode, the group and
-  // the record's levelIndex (LoadLevelResource).
+  // the record's levelIndex (LoadLevelResource). The work of the previous level ends.
   void SetLevelData(::Enums::GameMode::GameMode gameMode, const std::string& groupID, const LevelData& record);
 
   // Raise the event of the same name (nothing when it is empty).

@@ -6,6 +6,8 @@
 namespace Fenra::GameMode {
 
 void SuccessCanvas::SetLevelData(const LevelData& record) {
+  // A new result: the work of the one before is over.
+  EndWork();
   auto copy = std::make_shared<LevelData>();
   Fenra::Extensions::Database::ExtensionMethods::Clone(*copy, &record);
   levelData = std::move(copy);

@@ -21,7 +21,8 @@ class SuccessCanvas : public GameModeCanvas {
   // The screen's own copy of the finished record (null before the first SetLevelData).
   std::shared_ptr<LevelData> levelData;
 
-  // A fresh copy of the record (the play screen's copy rule) becomes levelData.
+  // A fresh copy of the record (the play screen's copy rule) becomes levelData; the work of the
+  // previous result ends.
   void SetLevelData(const LevelData& record);
 
   // Raise the event of the same name (nothing when it is empty).

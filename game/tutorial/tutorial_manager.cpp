@@ -8,12 +8,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/core/localization_manager.h"
-#include "game/core/resource_manager.h"
-#include "game/data/level_resource.h"
 #include "game/core/sound_manager.h"
+#include "game/tutorial/tutorial_text.h"
 #include "game/ui/prefab/graphics.h"
 #include "game/ui/ui_element.h"
+#include "game/util/guard.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,33 +94,8 @@ bool TutorialManager::LoadSteps() {
 }
 
 void TutorialManager::AddCaptions() {
-  // The answers of the first Main level, highest rate first, for the "*" of the captions.
-  std::vector<std::pair<int, std::string>> answers;
-  if (const ResourceManager* resources = ResourceManager::Instance()) {
-    if (const auto level = resources->GetLevelResource(::Enums::GameMode::GameMode::Main, "", 0)) {
-      const auto list = level->content.find("answers");
-      if (list != level->content.end() && list->is_array()) {
-        for (const auto& answer : *list) {
-          if (!answer.is_object() || !answer.contains("text") || !answer["text"].is_string() ||
-              !answer.contains("rate") || !answer["rate"].is_number_integer()) {
-            continue;
-          }
-          const int rate = answer["rate"].get<int>();
-          if (rate > 0) answers.emplace_back(rate, answer["text"].get<std::string>());
-        }
-      }
-      std::stable_sort(answers.begin(), answers.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    }
-  }
-  const LocalizationManager* texts = LocalizationManager::Instance();
   for (TutorialStep& step : tutorialSteps) {
     if (step.objects.Get() != nullptr || step.text.empty()) continue;
-    std::string caption = texts != nullptr ? texts->GetTranslatedText(step.text) : step.text;
-    const std::size_t star = caption.find('*');
-    if (star != std::string::npos && step.answerIndex >= 0 &&
-        static_cast<std::size_t>(step.answerIndex) < answers.size()) {
-      caption.replace(star, 1, answers[static_cast<std::size_t>(step.answerIndex)].second);
-    }
     // A dark rounded panel holding the caption, so it reads over whatever the overlay dims.
     Engine::Node* node = GetNode()->AddChild("Caption_" + step.id);
     Engine::UI::RectTransform::Of(node)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, step.captionY},
@@ -132,9 +106,11 @@ void TutorialManager::AddCaptions() {
     panel->SetRaycastTarget(false);
     Engine::Node* textNode = node->AddChild("Text");
     Engine::UI::RectTransform::Of(textNode)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20});
-    auto* label = textNode->AddComponent<Engine::UI::Text>(std::move(caption));
+    // The label holds the key; its TutorialText writes the caption each time the step shows.
+    auto* label = textNode->AddComponent<Engine::UI::Text>(step.text);
     label->SetFontSize(42);
     label->SetRaycastTarget(false);
+    textNode->AddComponent<TutorialText>()->answerIndex = step.answerIndex;
     node->SetActive(false);
     step.objects = node;
   }
@@ -157,6 +133,12 @@ Engine::Task<void> TutorialManager::ShowTutorial(std::string id, bool waitHide) 
   TutorialStep* step = FindStep(id);
   if (step == nullptr) {
     Engine::Log::Operation(Engine::LogLevel::Error, "TutorialManager.ShowTutorial", "there is no step " + id);
+    co_return;
+  }
+  // Only the step's objects showing let it be hidden again: without them the overlay would stay
+  // active, and the back key held off, for the rest of the run.
+  if (step->objects.Get() == nullptr) {
+    Guard::Fail("TutorialManager.ShowTutorial", "the step " + id + " has no objects to show; it is not shown");
     co_return;
   }
   if (Engine::Node* tap = tapToContinue.Get()) {

@@ -64,9 +64,9 @@ class TutorialManager final : public SingletonBehaviour<TutorialManager> {
 
   // Reads the step table: the steps take the table's order, ids and flags and keep the canvases
   // and objects already bound to their ids. A step that has no objects bound gets its caption: a
-  // label under the overlay (inactive until the step shows) with the step's translated text, "*"
-  // read as the answer at answerIndex of the first Main level. False (logged) when the table is missing or
-  // unreadable; the steps are then left as they are.
+  // label under the overlay (inactive until the step shows) holding the step's text, which its
+  // TutorialText (with the step's answerIndex) translates and fills in each time the step shows.
+  // False (logged) when the table is missing or unreadable; the steps are then left as they are.
   bool LoadSteps();
   // The first step with that id (exact text), or null.
   TutorialStep* FindStep(const std::string& id);
@@ -76,7 +76,8 @@ class TutorialManager final : public SingletonBehaviour<TutorialManager> {
   // When the step can show: the tap hint per its flags, the black screen's show (not waited for),
   // its canvases raised, its objects shown, its mark set, onShowTutorial, tutorialActive. With
   // waitHide the task then completes once tutorialActive is false again (looked at once per
-  // frame); otherwise at once. A step that cannot show changes nothing.
+  // frame); otherwise at once. A step that cannot show changes nothing; nor does a step without
+  // objects (logged as an error, its mark left unset), which nothing could hide again.
   Engine::Task<void> ShowTutorial(std::string id, bool waitHide);
   // Hides the tap hint; then, when the step exists and its objects are showing: canvases lowered,
   // objects hidden, the black screen's hide waited for, onHideTutorial, tutorialActive cleared.

@@ -5,7 +5,10 @@
 #include "engine/data_directory.h"
 #include "engine/host.h"
 #include "engine/node.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/game_manager.h"
 #include "game/core/prefs_helper.h"
 #include "game/data/item_extensions.h"
 #include "game/modes/main/play_canvas.h"
@@ -203,6 +206,94 @@ TEST_F(MainLevelsTest, BackDuringALevelLeavesItClosedAndTheSameLevelIsServedAgai
   EXPECT_TRUE(play->userAnswers.empty()) << "the served level starts over";
   EXPECT_EQ(play->Point(), 10);
 }
+
+// A moment of a Main level's end, marked by the node that is showing then (none: right after the
+// last pick).
+struct EndMoment {
+  const char* name;
+  std::string shownNode;
+};
+
+class MainLevelEndBackTest : public MainLevelsTest, public ::testing::WithParamInterface<EndMoment> {
+ protected:
+  bool Active(const std::string& path) const {
+    const Engine::Node* node = app_->GetHost().Find(path);
+    return node != nullptr && node->ActiveInHierarchy();
+  }
+  // The canvases of the Main mode that are active, joined by blanks.
+  std::string ActiveModeCanvases() const {
+    std::string names;
+    for (const char* name : {"InitialCanvas", "PlayCanvas", "SuccessCanvas", "FailCanvas"}) {
+      if (!Active(std::string("GameModes/MainGameMode/") + name)) continue;
+      if (!names.empty()) names += ' ';
+      names += name;
+    }
+    return names;
+  }
+  // Back the two ways a player has: a finger where the play screen's back button sits (whatever is
+  // on top there takes it) and the device back key.
+  void PressBack() {
+    Engine::Host& host = app_->GetHost();
+    Engine::Node* button = host.Find(std::string(kPlayScreen) + "/BackButton");
+    ASSERT_NE(button, nullptr);
+    host.Events().Tap(Engine::UI::RectTransform::Of(button)->WorldRect().Center());
+    host.Step(1.0 / 60.0);
+    RunScript("back\nrun 500\n");
+  }
+};
+
+TEST_P(MainLevelEndBackTest, LeavesTheMainMenuCleanAndPlayServesTheNextLevel) {
+  const EndMoment& moment = GetParam();
+  PlayTutorialLevel();
+  if (HasFatalFailure()) return;
+  const Level level = ReadLevel(SourceDir() / "assets/levels/main/en/level_001.json");
+  const Level next = ReadLevel(SourceDir() / "assets/levels/main/en/level_002.json");
+  ASSERT_GE(level.cards.size(), 2u);
+  std::string picks = "run 2000\ntap-text Play\nrun 4000\n";
+  for (std::size_t i = 0; i + 1 < level.cards.size(); ++i) picks += "tap-text " + level.cards[i] + "\nrun 8000\n";
+  picks += "tap-text " + level.cards.back() + "\n";
+  RunScript(picks);
+  if (HasFatalFailure()) return;
+  if (!moment.shownNode.empty()) {
+    ASSERT_TRUE(app_->GetHost().RunUntil([&] { return Active(moment.shownNode); }, 20.0)) << moment.shownNode;
+  }
+
+  PressBack();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Fenra::GameManager::Instance()->GameState(), GameState::GameMode) << "back is off while the level ends";
+
+  // The end goes on to the level-end screen, whose claim leaves for the main menu.
+  ASSERT_TRUE(app_->GetHost().RunUntil([&] { return Active(kClaimButton); }, 20.0));
+  RunScript("run 500\ntap " + std::string(kClaimButton) + "\nrun 6000\nexpect-state Main\n");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(ActiveModeCanvases(), "");
+  EXPECT_FALSE(Active("CompleteAnimationCanvas/CompleteAnimation/Panel")) << "the reaction outlived the level";
+  const nlohmann::json records = MainRecords();
+  ASSERT_TRUE(records.is_array() && records.size() >= 3) << records;
+  EXPECT_EQ(records[1]["status"], 2) << "the level that ended is recorded";
+  EXPECT_EQ(records[2]["status"], 1);
+
+  RunScript("tap-text Play\nrun 4000\nexpect-state GameMode\n");
+  if (HasFatalFailure()) return;
+  Fenra::GameMode::Main::PlayCanvas* play = PlayScreen();
+  ASSERT_NE(play, nullptr);
+  ASSERT_NE(play->levelData, nullptr);
+  EXPECT_EQ(play->levelData->levelIndex, 2);
+  EXPECT_EQ(ActiveModeCanvases(), "PlayCanvas");
+  ASSERT_NE(play->questionText.Get(), nullptr);
+  EXPECT_TRUE(play->questionText->GetNode()->ActiveInHierarchy());
+  EXPECT_EQ(play->questionText->GetText(), next.question);
+  EXPECT_FALSE(play->hasComplete);
+  EXPECT_TRUE(play->userAnswers.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, MainLevelEndBackTest,
+    ::testing::Values(EndMoment{"RightAfterTheLastPick", ""},
+                      EndMoment{"DuringTheBanner", std::string(kPlayScreen) + "/SuccessAnimation/Banner"},
+                      EndMoment{"DuringTheReaction", "CompleteAnimationCanvas/CompleteAnimation/Panel/Character"},
+                      EndMoment{"OnTheSuccessScreen", "GameModes/MainGameMode/SuccessCanvas"}),
+    [](const ::testing::TestParamInfo<EndMoment>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MainLevelsTest, TheFirstBoosterLevelIntroducesRemoveAndThePressClosesTheStep) {
   PlayTutorialLevel();

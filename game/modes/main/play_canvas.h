@@ -2,6 +2,7 @@
 
 #include "engine/object.h"
 #include "engine/task.h"
+#include "game/core/sound_type.h"
 #include "game/data/enums.h"
 #include "game/modes/main/play_canvas_user_answer.h"
 #include "game/modes/play_canvas.h"
@@ -41,6 +42,15 @@ class WordButton;
 // the level ends when the picks reach the moves or every card is found, is graded A to E and
 // reports its stats. It also runs the four boosters, the first-level tutorial steps and the
 // level's analytics events.
+//
+// The class spans several files by concern: the level's flow here (play_canvas.cpp), the scoring
+// and grade rules in PlayCanvasRules (play_canvas_rules.h), the boosters in
+// play_canvas_boosters.cpp and the tutorial script in play_canvas_tutorial.cpp.
+//
+// From the start of the level end every button of the screen is off (back, words, boosters). The
+// sequences of a level (its set-up, picks, boosters and end) are work of that level: once the
+// mode hides or a new level is set (GameModeCanvas::EndWork) they stop at their next step, so a
+// level that was left is never reported and never touches the level after it.
 //
 // A level's popularity (its "Point" stat) is added to the wallet's pending PopularityPoint amount
 // here, in Success, before the controller shows the level-end screen; that screen must not add it
@@ -105,7 +115,8 @@ class PlayCanvas : public Fenra::GameMode::PlayCanvas {
   // One pick of the button's word; runs on by itself. Ignored while the level ends and while
   // another pick runs.
   void OnSelectWord(WordButton* wordButton);
-  // The level end; runs on when started (a second one does nothing).
+  // The level end; runs on when started (a second one does nothing). Every button of the screen
+  // is off from its start.
   Engine::Task<void> PlaySuccessAnimation();
   // Writes the stats ("Condition", "Perfect", "Point"), adds the pending popularity, then the base.
   void Success() override;
@@ -113,9 +124,11 @@ class PlayCanvas : public Fenra::GameMode::PlayCanvas {
   void FakeSuccess() { Success(); }
   // The tutorial's skip: the level end, as work of this screen.
   void SkipTutorial();
+  // Leaves the level (hides the banner, withdraws the tutorial's skip, then the base); ignored,
+  // logged, once the level end has started.
   void OnClickBack() override;
 
-  // The grade: 0 A, 1 B, 2 C, 3 D, 4 E.
+  // The grade: 0 A, 1 B, 2 C, 3 D, 4 E (PlayCanvasRules::Grade of the content and the picks).
   int GetCompleteCondition() const;
   // The best card still hidden (active, no result yet), or null.
   AnswerSample* NextAnswer() const;
@@ -127,10 +140,11 @@ class PlayCanvas : public Fenra::GameMode::PlayCanvas {
   void UpdateSelectionResultsBubbles();
   // The frame and banner looks of a pick's result (None: back to the plain blue frame).
   Engine::Task<void> PlayAnswerAnimation(AnswerState answerState);
-  // Sets canClick on every button below the screen (booster buttons among them) and every word button.
+  // Sets canClick on every button below the screen (booster buttons among them) and every word
+  // button. Once the level end has started they stay off.
   void CanClickButtons(bool canClick);
 
-  // Boosters.
+  // Boosters (play_canvas_boosters.cpp).
   Engine::Task<void> UseHintRemove();
   Engine::Task<void> UseHintDouble();
   Engine::Task<void> UseHintExtraMove();
@@ -145,12 +159,46 @@ class PlayCanvas : public Fenra::GameMode::PlayCanvas {
  private:
   class PickGuard;
 
+  // Level flow (play_canvas.cpp).
+  Engine::Task<void> Pick(Engine::WeakRef<WordButton> button);
+  // The reveal of a Perfect or Good pick on its card, up to the points' flight; and the looks and
+  // flight of a Wrong pick. Both stop early when the level's work has ended.
+  Engine::Task<void> RevealCorrectPick(Work work, Engine::WeakRef<WordButton> button, Engine::WeakRef<AnswerSample> target,
+                                       AnswerState result, bool doubled);
+  Engine::Task<void> ShowWrongPick(Work work, Engine::WeakRef<WordButton> button);
+  // Shows again the word buttons a fifty-fifty hid (a removed decoy stays away), waiting for the last.
+  Engine::Task<void> ShowWordButtonsAgain();
+  // Shows (or hides) the buttons all at once, waiting only for the last one.
+  Engine::Task<void> ShowOrHideWordButtons(std::vector<Engine::WeakRef<WordButton>> buttons, bool show);
+  int LevelIndex() const;
+  int ActiveCardCount() const;
+  static void PlaySound(SoundType type);
+
+  // Boosters (play_canvas_boosters.cpp).
   // Connects each booster button's use to its operation and its charge to CanUseHint.
   void BindHintButtons();
   void OnUseHint(ItemType type);
-  Engine::Task<void> Pick(Engine::WeakRef<WordButton> button);
-  int LevelIndex() const;
-  int ActiveCardCount() const;
+  // The level index from which the booster is offered (remote configuration, else its default).
+  static int BoosterAppearLevel(ItemType booster);
+
+  // Tutorial script (play_canvas_tutorial.cpp).
+  // The opening once the words work: the skip offered, steps 1 and 2 each shown until hidden, step
+  // 3 left showing, then the booster step introduced on this level.
+  Engine::Task<void> PlayOpeningTutorial(Work work);
+  // Hides the steps the next pick closes (3, 6, 8), each waited for.
+  static Engine::Task<void> HidePickTutorials();
+  // After a correct pick's first reveal step: step 4, else step 7, shown until hidden.
+  static Engine::Task<void> ShowCorrectPickTutorial();
+  // Before a wrong pick's looks: step 9, shown until hidden.
+  static Engine::Task<void> ShowWrongPickTutorial();
+  // When the buttons work again after a pick: step 5 until hidden; then step 6, else step 8 (left
+  // showing), else steps 10 and 11 each until hidden.
+  static Engine::Task<void> ShowAfterPickTutorial(Work work);
+  // After a wrong pick that did not end the level, from the extra move's appear level on.
+  void ShowExtraMoveTutorial() const;
+  // The skip ends the level it was offered on; once that level is over or left it must not end a
+  // later one.
+  static void WithdrawTutorialSkip();
 
   int point_ = 0;
   bool pickRunning_ = false;

@@ -101,11 +101,14 @@ Engine::Task<void> SuccessCanvas::StartShow() {
   // A new result: nothing of it has been claimed, and nothing can be until the show completes.
   claimStarted_ = false;
   SetButtonsClickable(false);
+  const Work work = CurrentWork();
 
   Engine::Task<bool> interstitial = MyAdManager::ShowInterstitialAsync();
   const bool interstitialShown = co_await interstitial;
   LogOperation(Engine::LogLevel::Debug, "Main.SuccessCanvas.StartShow",
                interstitialShown ? "an interstitial was shown" : "no interstitial was shown");
+  // The mode was left during the ad: this result no longer shows.
+  if (work.Ended()) co_return;
 
   // The pending points of this level are not part of the count, so the ring starts below them.
   const int popularity = Count(ItemType::PopularityPoint);
@@ -129,6 +132,9 @@ void SuccessCanvas::CompleteShow() {
 
 Engine::Task<void> SuccessCanvas::RunCompletedShow() {
   constexpr std::string_view kOperation = "Main.SuccessCanvas.CompleteShow";
+  // Once the mode has left (a claim, for one), the rest of the sequence stays undone: nothing of
+  // it, the rating prompt above all, may show over the main menu.
+  const Work work = CurrentWork();
   if (!claimStarted_) SetButtonsClickable(true);
 
   const std::optional<int> points = StatCount("Point");
@@ -160,23 +166,29 @@ Engine::Task<void> SuccessCanvas::RunCompletedShow() {
   SetLabel(rewardedRewardCountText, Translate("Get") + " " + std::to_string(RewardedCoin()));
 
   co_await Engine::DelayMs(kRewardDelayMs);
+  if (work.Ended()) co_return;
   if (RewardModule* reward = rewardModule.Get()) {
     Engine::Task<void> rewardShown = reward->Show(freeCoin);
     co_await rewardShown;
+    if (work.Ended()) co_return;
   } else {
     LogOperation(Engine::LogLevel::Error, kOperation, "the reward panel is missing");
   }
   if (RateModule* rate = rateModule.Get()) {
     Engine::Task<void> rateShown = rate->Show();
     co_await rateShown;
+    if (work.Ended()) co_return;
   } else {
     LogOperation(Engine::LogLevel::Error, kOperation, "the rating widget is missing");
   }
   co_await Engine::DelayMs(kButtonsDelayMs);
+  if (work.Ended()) co_return;
   Engine::Task<void> rewardedShown = ShowElement(rewardedClaimButtonUIElement.Get());
   co_await rewardedShown;
+  if (work.Ended()) co_return;
   Engine::Task<void> claimShown = ShowElement(claimButtonUIElement.Get());
   co_await claimShown;
+  if (work.Ended()) co_return;
   if (RateUsCanvas* prompt = RateUsCanvas::Instance()) prompt->Show(false);
 }
 

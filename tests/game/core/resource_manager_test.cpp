@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,7 +26,14 @@ constexpr int kTurkish = 37;
 constexpr int kEnglish = 10;
 
 // The fixture assets: tests/fixtures, laid out as the assets folder is (levels/groups.json, ...).
-std::filesystem::path FixtureRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures"; }
+// Found beside the assets folder the tests are given (a compiler cache may make __FILE__ relative
+// to the build folder, which is not where the tests run).
+std::filesystem::path FixtureRoot() {
+  if (const char* assets = std::getenv("TALLYQUEST_ASSETS_DIR")) {
+    return std::filesystem::path(assets).parent_path() / "tests" / "fixtures";
+  }
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures";
+}
 
 class ResourceManagerTest : public ::testing::Test {
  protected:

@@ -369,6 +369,74 @@ TEST_F(GameModeTest, PlayScreenReportsItsOwnCopyCompletedOnSuccessAndUnchangedOn
   }
 }
 
+// A state operation still hiding the screens when the mode hides, and an entry still playing its
+// show animations when it does, stop there: no screen of theirs shows after the hide.
+TEST_F(GameModeTest, AnOperationSupersededByTheHideShowsNoScreen) {
+  Enter();
+  RunState(GameModeState::Play);
+  trace_.clear();
+  Engine::Task<void> success = mode_->SetState(GameModeState::Success);  // hiding the play screen
+  game_->GameStateRequest(GameState::Main);
+  RunChecked(1.5);
+  EXPECT_TRUE(success.IsCompleted());
+  EXPECT_EQ(mode_->state, GameModeState::Hidden);
+  EXPECT_EQ(ActiveScreens(), "");
+  EXPECT_EQ(TraceIndex("success show start"), -1);
+  EXPECT_EQ(game_->GameState(), GameState::Main);
+
+  auto* show = AddAnimation(canvas_, "mode show", 0.5f);
+  mode_->onShowAnimations = {Ref(show)};
+  game_->gameMode = Mode::Main;
+  game_->SetGameState(GameState::GameMode);
+  RunChecked(0.2);
+  game_->SetGameState(GameState::Main);  // another commit while the entry still animates
+  RunChecked(1.5);
+  EXPECT_EQ(mode_->state, GameModeState::Hidden);
+  EXPECT_EQ(ActiveScreens(), "");
+  EXPECT_EQ(TraceIndex("initial show start"), -1);
+}
+
+TEST_F(GameModeTest, AResultReportedOnceTheModeHasLeftPlayIsIgnored) {
+  Enter();
+  RunState(GameModeState::Play);
+  game_->GameStateRequest(GameState::Main);
+  RunChecked(1.0);
+  ASSERT_EQ(mode_->state, GameModeState::Hidden);
+  mode_->calls.clear();
+  log_.Clear();
+  play_->levelData = Record("1", 1, Status::Closed);
+  play_->Success();
+  play_->Fail();
+  EXPECT_TRUE(mode_->calls.empty());
+  int ignored = 0;
+  for (const auto& line : log_.Lines()) {
+    if (line.level == Engine::LogLevel::Warning && line.message.find("no longer being played") != std::string::npos) {
+      ++ignored;
+    }
+  }
+  EXPECT_EQ(ignored, 2) << "the success and the failure are each logged";
+}
+
+TEST_F(GameModeTest, TheScreensWorkEndsWhenTheModeHidesAndWhenANewLevelOrResultIsSet) {
+  Enter();
+  RunState(GameModeState::Play);
+  const Fenra::GameMode::GameModeCanvas::Work level = play_->CurrentWork();
+  const Fenra::GameMode::GameModeCanvas::Work result = success_->CurrentWork();
+  EXPECT_FALSE(level.Ended());
+  game_->GameStateRequest(GameState::Main);
+  EXPECT_TRUE(level.Ended()) << "ended as the hide starts, not once it is over";
+  EXPECT_TRUE(result.Ended());
+  RunChecked(1.0);
+
+  const Fenra::GameMode::GameModeCanvas::Work next = play_->CurrentWork();
+  EXPECT_FALSE(next.Ended());
+  play_->SetLevelData(Mode::Main, "", *Record("2", 2, Status::Closed));
+  EXPECT_TRUE(next.Ended());
+  const Fenra::GameMode::GameModeCanvas::Work shown = success_->CurrentWork();
+  success_->SetLevelData(*Record("2", 2, Status::Completed));
+  EXPECT_TRUE(shown.Ended());
+}
+
 TEST_F(GameModeTest, FailScreenInitializesAfterItsShowHasEnded) {
   std::vector<std::string> order;
   fail_->onInitialize = [this, &order] { order.push_back(trace_.empty() ? "" : trace_.back()); };

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/tutorial/tutorial_text.h"
 #include "game/ui/ui_element.h"
 #include "tests/game/ui/ui_fixture.h"
 #include "tests/support/capture_log.h"
@@ -162,6 +163,41 @@ TEST_F(TutorialOverlayTest, ATableStepWithoutBoundObjectsGetsItsCaptionAndCanBeH
   ASSERT_TRUE(RunUntilDone(hidden));
   EXPECT_FALSE(caption->ActiveSelf());
   EXPECT_FALSE(tutorial_->tutorialActive);
+
+  // The captions that name an answer write it through their TutorialText, with the step's index.
+  for (const char* id : {"level_step_3", "level_step_6", "level_step_8"}) {
+    SCOPED_TRACE(id);
+    const Fenra::TutorialStep* named = tutorial_->FindStep(id);
+    ASSERT_NE(named, nullptr);
+    ASSERT_NE(named->objects.Get(), nullptr);
+    const auto* text = named->objects->FindChild("Text")->GetComponent<Fenra::TutorialText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(named->answerIndex, 0);
+    EXPECT_EQ(text->answerIndex, named->answerIndex);
+  }
+}
+
+// Nothing could hide a step without objects again, so it is refused rather than holding the
+// overlay (and the back key) for the rest of the run.
+TEST_F(TutorialOverlayTest, AStepWithoutObjectsIsRefusedWithALogThatNamesIt) {
+  Fenra::TutorialStep bare;
+  bare.id = "bare_step";
+  tutorial_->tutorialSteps.push_back(bare);
+  int shows = 0;
+  Engine::Subscription counted = tutorial_->onShowTutorial.Subscribe([&shows] { ++shows; });
+  for (const bool waitHide : {false, true}) {
+    SCOPED_TRACE(waitHide ? "waiting" : "not waiting");
+    log_.Clear();
+    Engine::Task<void> shown = tutorial_->ShowTutorial("bare_step", waitHide);
+    EXPECT_TRUE(shown.IsCompleted());
+    EXPECT_FALSE(tutorial_->tutorialActive);
+    EXPECT_FALSE(blackScreen_->IsActive());
+    EXPECT_FALSE(tap_->ActiveSelf());
+    EXPECT_NE(tutorial_->activeTutorial, "bare_step");
+    EXPECT_EQ(shows, 0);
+    EXPECT_TRUE(tutorial_->CanShowTutorial("bare_step")) << "a refused step is not marked shown";
+    EXPECT_TRUE(log_.Contains("bare_step", Engine::LogLevel::Error));
+  }
 }
 
 TEST_F(TutorialOverlayTest, HideLowersTheStepWaitsForTheBlackScreenAndReleasesAWaitingCaller) {

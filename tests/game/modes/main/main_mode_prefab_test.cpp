@@ -78,6 +78,9 @@ TEST_F(MainModePrefabTest, TutorialStepsRaiseThePartsTheySpeakOfAboveTheOverlay)
   Fenra::TutorialStep& known = tutorial_->tutorialSteps.emplace_back();
   known.id = "level_step_3";
   known.canCloseWithBlackArea = true;
+  Engine::Node* knownObjects = AddFull(canvas_, "KnownStepObjects");
+  knownObjects->SetActive(false);
+  known.objects = knownObjects;
   Fenra::GameMode::Main::BindMainTutorial(main_.play, tutorial_);
 
   struct Binding {

@@ -183,6 +183,28 @@ TEST_F(MainSuccessCanvasTest, CompletedShowRevealsRewardRatingAndButtonsWithTheR
   EXPECT_EQ(screen_->rewardedRewardCountText.Get()->GetText(), "Al 40");
 }
 
+// The mode hides the screen (a claim, say) while its completed show still runs: the rest stays
+// undone, so nothing of it shows over the main menu; a screen that has left shows none of it
+// either.
+TEST_F(MainSuccessCanvasTest, WhenItsWorkEndsTheCompletedShowStopsWhereItIs) {
+  const double moments[] = {0.1, 0.5};  // before the reward panel; before the buttons' panels
+  for (const double seconds : moments) {
+    SCOPED_TRACE(seconds);
+    screen_->SetLevelData(Record(3, 2, 40));
+    Engine::Task<void> shown = screen_->Show();
+    Finish(shown);
+    host_.Advance(seconds);
+    const bool rewardShown = screen_->rewardModule.Get()->IsActive();
+    screen_->EndWork();
+    host_.Advance(4.0);
+    EXPECT_EQ(screen_->rewardModule.Get()->IsActive(), rewardShown);
+    EXPECT_FALSE(screen_->claimButtonUIElement.Get()->IsActive());
+    EXPECT_FALSE(screen_->rewardedClaimButtonUIElement.Get()->IsActive());
+    Engine::Task<void> hidden = screen_->ForceHide();
+    Finish(hidden);
+  }
+}
+
 TEST_F(MainSuccessCanvasTest, FreeClaimGrantsPendingCoinsOnceAndLeaves) {
   ShowAndSettle(Record(3, 0, 60));
   const int coins = Count(ItemType::Coin);
