@@ -42,11 +42,11 @@ Engine::Task<void> HintButton::OnStateChanged(Enums::UI::State from, Enums::UI::
 }
 
 void HintButton::OnPointerDownHasActive() {
-  for (const char* id : kHintTutorialSteps) {
+  for (const std::string_view id : kHintTutorialSteps) {
     if (hideTutorial) {
-      hideTutorial(id);
+      hideTutorial(std::string(id));
     } else if (TutorialManager* tutorial = TutorialManager::Instance()) {
-      StartTask(tutorial->HideTutorial(id));
+      StartTask(tutorial->HideTutorial(std::string(id)));
     }
   }
   if (Items::Count(Type()) <= 0) {
