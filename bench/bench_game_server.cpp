@@ -1,19 +1,28 @@
 // A leaderboard page of 30 records from a cpp-httplib server on loopback:
+//   BareCurlGet: the page from the server with one reused libcurl handle and nothing else (no
+//     worker thread, no parsing), as the floor the client is measured against;
 //   ClientListLeaderboardRecords: CurlClient::ListLeaderboardRecords from the call to the parsed
-//     records, with a host driven until the task completes;
-//   BareCurlGet: the same answer from the same server with one reused libcurl handle and nothing
-//     else (no worker thread, no parsing), as the floor the client is measured against.
+//     records, with the main thread waiting on the host's queue between frames, as a game's main
+//     thread would sleep between frames instead of spinning.
+// The target is the CPU cost of a request: cpu_us, the process CPU time of all threads per
+// request, at most 1.5 times the bare request's (cpu_vs_bare, when both ran in the same run).
+// The server runs in a child process, so that the process CPU time is the client side's alone;
+// wall_us is the wall time per request beside it.
 #include "engine/host.h"
 #include "platform/game_server/curl_client.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -84,24 +93,114 @@ class BenchServer {
   std::atomic<bool> listenEnded_{false};
 };
 
-BenchServer& Server() {
-  static BenchServer server;
-  return server;
-}
+// The bench server in a child process started before any thread exists. The child serves until
+// the parent closes its end of the life pipe (or dies), then stops.
+class ServerProcess {
+ public:
+  static ServerProcess& Get() {
+    static ServerProcess process;
+    return process;
+  }
+  ~ServerProcess() {
+    if (life_ >= 0) ::close(life_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  int Port() const { return port_; }
+  std::size_t PageBytes() const { return pageBytes_; }
+
+ private:
+  struct Ready {
+    int port = 0;
+    std::size_t pageBytes = 0;
+  };
+
+  ServerProcess() {
+    int ready[2] = {-1, -1};
+    int life[2] = {-1, -1};
+    if (::pipe(ready) != 0 || ::pipe(life) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(life[1]);
+      int status = 1;
+      {
+        BenchServer server;
+        const Ready said{server.Port(), server.PageBytes()};
+        if (::write(ready[1], &said, sizeof said) == static_cast<ssize_t>(sizeof said)) {
+          char byte = 0;
+          while (::read(life[0], &byte, 1) > 0) {
+          }
+          status = 0;
+        }
+      }
+      ::_exit(status);
+    }
+    ::close(ready[1]);
+    ::close(life[0]);
+    life_ = life[1];
+    Ready heard;
+    if (pid_ > 0 && ::read(ready[0], &heard, sizeof heard) == static_cast<ssize_t>(sizeof heard)) {
+      port_ = heard.port;
+      pageBytes_ = heard.pageBytes;
+    }
+    ::close(ready[0]);
+  }
+
+  pid_t pid_ = -1;
+  int life_ = -1;
+  int port_ = 0;
+  std::size_t pageBytes_ = 0;
+};
+
+// CPU time of every thread of this process, and wall time, over a benchmark's loop.
+class CostMeter {
+ public:
+  CostMeter() : cpu_(ProcessCpuSeconds()), wall_(std::chrono::steady_clock::now()) {}
+
+  // Sets cpu_us and wall_us, per iteration; gives the CPU seconds per iteration.
+  double Report(benchmark::State& state) const {
+    const double cpu = ProcessCpuSeconds() - cpu_;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["wall_us"] = benchmark::Counter(wall * 1e6, benchmark::Counter::kAvgIterations);
+    return iterations > 0 ? cpu / iterations : 0.0;
+  }
+
+ private:
+  static double ProcessCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+
+  double cpu_;
+  std::chrono::steady_clock::time_point wall_;
+};
+
+// The bare request's CPU seconds per request in this run; 0 until it has run.
+double bareCpuPerRequest = 0.0;
 
 void BM_ClientListLeaderboardRecords(benchmark::State& state) {
   Engine::Host host;
   CurlClient::Options options;
   options.scheme = "http";
   options.host = "127.0.0.1";
-  options.port = Server().Port();
+  options.port = ServerProcess::Get().Port();
   options.serverKey = "bench-server-key";
   CurlClient client(options);
   Session session;
   session.authToken = kToken;
+  const CostMeter meter;
   for (auto _ : state) {
     auto task = client.ListLeaderboardRecords(session, "weekly_score", {}, kRows, "");
-    while (!task.IsCompleted()) host.Step(0.0);
+    while (!task.IsCompleted()) {
+      host.Queue().WaitForAction(std::chrono::seconds(1));
+      host.Step(0.0);
+    }
     auto result = task.Get();
     if (!result.Ok() || result.Value().records.size() != kRows) {
       state.SkipWithError("the page did not arrive whole");
@@ -109,6 +208,8 @@ void BM_ClientListLeaderboardRecords(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(result.Value().records.back().score);
   }
+  const double cpuPerRequest = meter.Report(state);
+  if (bareCpuPerRequest > 0.0) state.counters["cpu_vs_bare"] = cpuPerRequest / bareCpuPerRequest;
   state.counters["connections"] = static_cast<double>(client.ConnectionsOpened());
 }
 
@@ -119,7 +220,7 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
 
 void BM_BareCurlGet(benchmark::State& state) {
   const std::string url =
-      "http://127.0.0.1:" + std::to_string(Server().Port()) + "/v2/leaderboard/weekly_score?limit=30";
+      "http://127.0.0.1:" + std::to_string(ServerProcess::Get().Port()) + "/v2/leaderboard/weekly_score?limit=30";
   std::unique_ptr<CURL, void (*)(CURL*)> easy(curl_easy_init(), &curl_easy_cleanup);
   curl_slist* headers = curl_slist_append(nullptr, "Accept: application/json");
   const std::string authorization = std::string("Authorization: Bearer ") + kToken;
@@ -132,12 +233,13 @@ void BM_BareCurlGet(benchmark::State& state) {
   curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &Collect);
   curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &body);
   long connections = 0;
+  const CostMeter meter;
   for (auto _ : state) {
     body.clear();
     const CURLcode result = curl_easy_perform(easy.get());
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (result != CURLE_OK || status != 200 || body.size() != Server().PageBytes()) {
+    if (result != CURLE_OK || status != 200 || body.size() != ServerProcess::Get().PageBytes()) {
       state.SkipWithError("the page did not arrive whole");
       break;
     }
@@ -146,13 +248,26 @@ void BM_BareCurlGet(benchmark::State& state) {
     connections += connects;
     benchmark::DoNotOptimize(body.data());
   }
+  bareCpuPerRequest = meter.Report(state);
   curl_slist_free_all(headers);
   state.counters["connections"] = static_cast<double>(connections);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ClientListLeaderboardRecords)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
+// The bare request first, so that the client's figure can be set beside it.
 BENCHMARK(BM_BareCurlGet)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ClientListLeaderboardRecords)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The server's process is forked before this process starts any thread.
+  if (ServerProcess::Get().Port() == 0) {
+    std::fprintf(stderr, "bench_game_server: the server process did not start\n");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,13 +8,21 @@ namespace Engine {
 
 void MainThreadQueue::Post(std::function<void()> action) {
   if (!action) return;
-  std::lock_guard lock(mutex_);
-  actions_.push_back(std::move(action));
+  {
+    std::lock_guard lock(mutex_);
+    actions_.push_back(std::move(action));
+  }
+  posted_.notify_one();
 }
 
 bool MainThreadQueue::Empty() const {
   std::lock_guard lock(mutex_);
   return actions_.empty();
+}
+
+bool MainThreadQueue::WaitForAction(std::chrono::microseconds limit) const {
+  std::unique_lock lock(mutex_);
+  return posted_.wait_for(lock, limit, [this] { return !actions_.empty(); });
 }
 
 int MainThreadQueue::Drain() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -20,10 +22,14 @@ class MainThreadQueue {
   // Main thread. Returns how many actions ran.
   int Drain();
   bool Empty() const;
+  // Main thread. Sleeps until an action is queued or the limit has passed, so that a main thread
+  // with nothing to do until another thread answers does not spin; whether one is queued.
+  bool WaitForAction(std::chrono::microseconds limit) const;
 
  private:
   std::string name_;
   mutable std::mutex mutex_;
+  mutable std::condition_variable posted_;
   std::deque<std::function<void()>> actions_;
 };
 

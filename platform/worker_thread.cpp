@@ -4,7 +4,6 @@
 
 #include <pthread.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -19,13 +18,9 @@ struct WorkerThread::State {
   // Ordered by due time, then by posting order.
   using Key = std::pair<Clock::time_point, std::uint64_t>;
 
-  State(std::string threadName, std::chrono::microseconds lingerFor)
-      : name(std::move(threadName)), linger(lingerFor) {}
+  explicit State(std::string threadName) : name(std::move(threadName)) {}
 
   const std::string name;
-  const std::chrono::microseconds linger;
-  // Bumped by every Post, read without the lock while the worker lingers.
-  std::atomic<std::uint64_t> posted{0};
   std::mutex mutex;
   std::condition_variable wake;
   std::map<Key, std::function<void()>> jobs;
@@ -33,8 +28,7 @@ struct WorkerThread::State {
   bool stopping = false;
 };
 
-WorkerThread::WorkerThread(std::string name, std::chrono::microseconds linger)
-    : state_(std::make_shared<State>(std::move(name), linger)) {
+WorkerThread::WorkerThread(std::string name) : state_(std::make_shared<State>(std::move(name))) {
   thread_ = std::thread(&WorkerThread::Run, state_);
   // Thread names are limited to 15 characters; the name only helps debuggers and is cut to fit.
   const std::string shortName = state_->name.substr(0, 15);
@@ -42,6 +36,16 @@ WorkerThread::WorkerThread(std::string name, std::chrono::microseconds linger)
 }
 
 WorkerThread::~WorkerThread() {
+  RequestStop();
+  if (!thread_.joinable()) return;
+  if (OnWorker()) {
+    thread_.detach();
+  } else {
+    thread_.join();
+  }
+}
+
+void WorkerThread::RequestStop() {
   // Dropped jobs are destroyed outside the lock: what they captured may run code of its own.
   std::map<State::Key, std::function<void()>> dropped;
   {
@@ -50,12 +54,6 @@ WorkerThread::~WorkerThread() {
     dropped.swap(state_->jobs);
   }
   state_->wake.notify_all();
-  if (!thread_.joinable()) return;
-  if (OnWorker()) {
-    thread_.detach();
-  } else {
-    thread_.join();
-  }
 }
 
 void WorkerThread::Post(std::function<void()> job, std::chrono::milliseconds delay) {
@@ -66,7 +64,6 @@ void WorkerThread::Post(std::function<void()> job, std::chrono::milliseconds del
     if (state_->stopping) return;
     const State::Key key{State::Clock::now() + delay, state_->nextSequence++};
     state_->jobs.emplace(key, std::move(job));
-    state_->posted.fetch_add(1, std::memory_order_release);
   }
   state_->wake.notify_all();
 }
@@ -78,15 +75,6 @@ bool WorkerThread::Stopping() const {
 
 bool WorkerThread::OnWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
 
-void WorkerThread::Linger(State& state) {
-  if (state.linger.count() <= 0) return;
-  const std::uint64_t seen = state.posted.load(std::memory_order_acquire);
-  const auto until = State::Clock::now() + state.linger;
-  while (state.posted.load(std::memory_order_acquire) == seen && State::Clock::now() < until) {
-    std::this_thread::yield();
-  }
-}
-
 void WorkerThread::Run(const std::shared_ptr<State>& state) {
   std::unique_lock lock(state->mutex);
   while (!state->stopping) {
@@ -95,8 +83,10 @@ void WorkerThread::Run(const std::shared_ptr<State>& state) {
       continue;
     }
     const auto first = state->jobs.begin();
-    if (State::Clock::now() < first->first.first) {
-      state->wake.wait_until(lock, first->first.first);
+    // A copy: while the wait has the lock released, a stop may drop the job and free its key.
+    const State::Clock::time_point due = first->first.first;
+    if (State::Clock::now() < due) {
+      state->wake.wait_until(lock, due);
       continue;
     }
     std::function<void()> job = std::move(first->second);
@@ -111,7 +101,6 @@ void WorkerThread::Run(const std::shared_ptr<State>& state) {
     }
     // Destroy what the job captured before taking the lock again.
     job = nullptr;
-    Linger(*state);
     lock.lock();
   }
 }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   nlohmann-json3-dev libssl-dev zlib1g-dev libsqlite3-dev sqlite3
   libspdlog-dev libfmt-dev libcli11-dev
-  libcurl4-openssl-dev libicu-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libsimdjson-dev libicu-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   xvfb xauth

@@ -143,7 +143,10 @@ Engine::Task<void> GameManager::InitializeGameServer() {
   if (server == nullptr) co_return;
   auto login = co_await server->Initialize();
   if (!login.Ok()) {
-    Engine::Log::Error("GameManager.InitializeGameServer() --> the game-server login failed: {}", login.Error().message);
+    // An unreachable server was reported by the login itself, as the game playing offline.
+    if (!login.Error().unreachable) {
+      Engine::Log::Error("GameManager.InitializeGameServer() --> the game-server login failed: {}", login.Error().message);
+    }
     co_return;
   }
   // The race module joins here once it exists: it reads the player's room after the login.

@@ -184,7 +184,11 @@ Engine::Task<void> GameServerManager::RunInitialize() {
   Result<bool> outcome = true;
   Engine::Task<Result<GS::Session>> login = Login();
   const Result<GS::Session> session = co_await login;
-  if (!session) {
+  if (!session && session.Error().unreachable) {
+    // The one line an offline start logs; the message names the server's address.
+    Engine::Log::Operation(LogLevel::Warning, "Initialize", session.Error().message + "; the game plays offline");
+    outcome = session.Error();
+  } else if (!session) {
     Engine::Log::Operation(LogLevel::Error, "Initialize", "the device login failed: " + Describe(session.Error()));
     outcome = session.Error();
   } else {

@@ -130,7 +130,9 @@ class GameServerManager final : public SingletonBehaviour<GameServerManager> {
   // ---- Connection and login ----
 
   // Logs in unless already active: true once logged in and the account is known; the library's
-  // error when the login or the account fetch failed. Never false.
+  // error when the login or the account fetch failed. Never false. A server that cannot be reached
+  // is logged as one warning that names its address and says the game plays offline; other
+  // failures are logged as errors.
   Engine::Task<Result<bool>> Initialize();
   // The gate in front of every server operation: false means the server must not be called. An
   // expired session is replaced by a fresh device login (shared with any login under way); an

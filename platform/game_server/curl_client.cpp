@@ -4,14 +4,19 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "platform/game_server/json_document.h"
 #include "platform/url_policy.h"
 
 #include <curl/curl.h>
 
 #include <nlohmann/json.hpp>
 
+// Only simdjson's error-code interface is used: without exceptions its throwing forms do not
+// exist, so none can be called by mistake. This is the only file that includes it.
+#define SIMDJSON_EXCEPTIONS 0
+#include <simdjson.h>
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <limits>
@@ -21,8 +26,8 @@
 namespace Platform::GameServer {
 
 using Json = nlohmann::json;
-using JsonKind = JsonDocument::Kind;
-using JsonValue = JsonDocument::Value;
+using JsonValue = simdjson::dom::element;
+using JsonList = simdjson::dom::array;
 
 namespace {
 
@@ -148,34 +153,78 @@ Engine::Task<Result<T>> Failed(ApiError error) {
   return Engine::FromResult(Result<T>(std::move(error)));
 }
 
+// A parsed answer body. Answers are parsed on a parser kept by the thread, so that its buffers
+// are allocated once; a rare large answer gets a parser of its own, whose buffers go with it. The
+// values found in the document live as long as it does, and at most one lives at a time on a
+// thread.
+class AnswerDocument {
+ public:
+  explicit AnswerDocument(const std::string& body) {
+    static constexpr std::size_t kReusedParserBytes = 256 * 1024;
+    thread_local simdjson::dom::parser reused;
+    simdjson::dom::parser& parser = body.size() <= kReusedParserBytes ? reused : own_;
+    std::string_view text = body;
+    // A UTF-8 byte order mark may lead the text.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // The parser reads a little past the end; the body is copied unless it has room there.
+    const bool padded = body.capacity() - body.size() >= simdjson::SIMDJSON_PADDING;
+    parsed_ = parser.parse(text.data(), text.size(), !padded).get(root_) == simdjson::SUCCESS;
+  }
+  AnswerDocument(const AnswerDocument&) = delete;
+  AnswerDocument& operator=(const AnswerDocument&) = delete;
+
+  // The root value; none when the body is not one well-formed JSON value.
+  std::optional<JsonValue> Root() const { return parsed_ ? std::optional<JsonValue>(root_) : std::nullopt; }
+
+ private:
+  simdjson::dom::parser own_;
+  JsonValue root_;
+  bool parsed_ = false;
+};
+
 // Reads the members of one JSON object the way the server writes them: snake_case names, left out
 // when empty or zero, 64-bit integers as decimal strings (numbers accepted too). A member of the
 // wrong kind marks the whole answer unreadable (the first such member is named in the error).
 class Fields {
  public:
-  // The members are gathered once, so that each field is looked up in a short flat list.
-  Fields(JsonValue object, std::string* problem) : members_(object.Members()), problem_(problem) {
-    if (!object.Is(JsonKind::Object)) Fail("", "an object");
+  // The members are gathered once, so that each field is looked up in a short flat list rather
+  // than by walking the document again.
+  Fields(JsonValue object, std::string* problem) : problem_(problem) {
+    simdjson::dom::object members;
+    if (object.get_object().get(members) != simdjson::SUCCESS) {
+      Fail("", "an object");
+      return;
+    }
+    for (const simdjson::dom::key_value_pair member : members) {
+      if (count_ < inline_.size()) {
+        inline_[count_] = Member{member.key, member.value};
+      } else {
+        more_.push_back(Member{member.key, member.value});
+      }
+      ++count_;
+    }
   }
 
   std::string Text(const char* name) {
     const auto value = Find(name);
     if (!value.has_value()) return {};
-    if (!value->Is(JsonKind::String)) {
+    std::string_view text;
+    if (value->get_string().get(text) != simdjson::SUCCESS) {
       Fail(name, "text");
       return {};
     }
-    return std::string(value->Text());
+    return std::string(text);
   }
 
   std::int64_t Int64(const char* name) {
     const auto value = Find(name);
     if (!value.has_value()) return 0;
-    if (value->Is(JsonKind::Number)) {
-      if (const auto number = value->Int64()) return *number;
-    } else if (value->Is(JsonKind::String)) {
-      const std::string_view text = value->Text();
-      std::int64_t number = 0;
+    std::int64_t number = 0;
+    std::string_view text;
+    if (value->is_number()) {
+      // Integers only, within 64 bits: a fraction, an exponent or a larger value does not read.
+      if (value->get_int64().get(number) == simdjson::SUCCESS) return number;
+    } else if (value->get_string().get(text) == simdjson::SUCCESS) {
       const char* end = text.data() + text.size();
       const auto [stop, error] = std::from_chars(text.data(), end, number);
       if (!text.empty() && error == std::errc() && stop == end) return number;
@@ -196,29 +245,33 @@ class Fields {
   bool Bool(const char* name) {
     const auto value = Find(name);
     if (!value.has_value()) return false;
-    if (!value->Is(JsonKind::Boolean)) {
+    bool flag = false;
+    if (value->get_bool().get(flag) != simdjson::SUCCESS) {
       Fail(name, "a boolean");
       return false;
     }
-    return value->Bool();
+    return flag;
   }
 
   // The items of a list member: an array; absent, null or {} for an empty list.
-  JsonDocument::Range List(const char* name) {
+  std::optional<JsonList> List(const char* name) {
     const auto value = Find(name);
-    if (!value.has_value() || (value->Is(JsonKind::Object) && value->Size() == 0)) return {};
-    if (!value->Is(JsonKind::Array)) {
+    if (!value.has_value()) return std::nullopt;
+    simdjson::dom::object object;
+    if (value->get_object().get(object) == simdjson::SUCCESS && object.size() == 0) return std::nullopt;
+    JsonList list;
+    if (value->get_array().get(list) != simdjson::SUCCESS) {
       Fail(name, "a list");
-      return {};
+      return std::nullopt;
     }
-    return value->Items();
+    return list;
   }
 
   // An object member; none when absent.
   std::optional<JsonValue> Object(const char* name) {
     const auto value = Find(name);
     if (!value.has_value()) return std::nullopt;
-    if (!value->Is(JsonKind::Object)) {
+    if (!value->is_object()) {
       Fail(name, "an object");
       return std::nullopt;
     }
@@ -228,12 +281,18 @@ class Fields {
   bool Ok() const { return problem_->empty(); }
 
  private:
+  struct Member {
+    std::string_view name;
+    JsonValue value;
+  };
+
   // The last member of the name (as nlohmann::json keeps it), unless it is null.
   std::optional<JsonValue> Find(std::string_view name) const {
-    for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
-      if (it->name != name) continue;
-      if (it->value.Is(JsonKind::Null)) return std::nullopt;
-      return it->value;
+    for (std::size_t i = count_; i-- > 0;) {
+      const Member& member = i < inline_.size() ? inline_[i] : more_[i - inline_.size()];
+      if (member.name != name) continue;
+      if (member.value.is_null()) return std::nullopt;
+      return member.value;
     }
     return std::nullopt;
   }
@@ -243,7 +302,10 @@ class Fields {
     *problem_ = name.empty() ? fmt::format("expected {}", expected) : fmt::format("{} is not {}", name, expected);
   }
 
-  std::vector<JsonDocument::Member> members_;
+  // Answers' objects have a dozen members at most; more go to the overflow list.
+  std::array<Member, 16> inline_{};
+  std::vector<Member> more_;
+  std::size_t count_ = 0;
   std::string* problem_;
 };
 
@@ -264,17 +326,18 @@ LeaderboardRecord ReadRecord(JsonValue object, std::string* problem) {
 
 // Every item of a list read with the item reader, up to the first unreadable one.
 template <class T>
-std::vector<T> ReadList(JsonDocument::Range list, T (*read)(JsonValue, std::string*), std::string* problem) {
+std::vector<T> ReadList(std::optional<JsonList> list, T (*read)(JsonValue, std::string*), std::string* problem) {
   std::vector<T> items;
-  items.reserve(list.size());
-  for (const JsonValue item : list) {
+  if (!list.has_value()) return items;
+  items.reserve(list->size());
+  for (const JsonValue item : *list) {
     items.push_back(read(item, problem));
     if (!problem->empty()) break;
   }
   return items;
 }
 
-std::vector<LeaderboardRecord> ReadRecords(JsonDocument::Range list, std::string* problem) {
+std::vector<LeaderboardRecord> ReadRecords(std::optional<JsonList> list, std::string* problem) {
   return ReadList(list, &ReadRecord, problem);
 }
 
@@ -324,6 +387,8 @@ struct CurlClient::Answer {
   std::string body;
   // Set when no answer came (or it could not be received whole).
   std::optional<std::string> transportError;
+  // The transport error came before the request reached the server (ApiError::unreachable).
+  bool unreachable = false;
 };
 
 namespace {
@@ -332,16 +397,21 @@ using Answer = CurlClient::Answer;
 
 // The error of an answer that is not a success, or none.
 std::optional<ApiError> AnswerError(const Answer& answer) {
-  if (answer.transportError.has_value()) return TransportError(*answer.transportError);
+  if (answer.transportError.has_value()) {
+    ApiError error = TransportError(*answer.transportError);
+    error.unreachable = answer.unreachable;
+    return error;
+  }
   if (answer.status >= 200 && answer.status <= 299) return std::nullopt;
   ApiError error;
   error.httpStatus = static_cast<int>(answer.status);
   error.answerStatus = error.httpStatus;
   error.code = CodeForStatus(answer.status);
   // {"code":N,"message":"..."}, or the remote-procedure form {"error":"...","message":"...","code":N}.
-  if (const auto body = JsonDocument::Parse(answer.body)) {
+  const AnswerDocument body(answer.body);
+  if (const auto root = body.Root()) {
     std::string problem;
-    Fields fields(body->Root(), &problem);
+    Fields fields(*root, &problem);
     const int code = fields.Int32("code");
     std::string message = fields.Text("message");
     if (message.empty()) message = fields.Text("error");
@@ -359,12 +429,13 @@ std::optional<ApiError> AnswerError(const Answer& answer) {
 template <class T, class Read>
 Result<T> ReadAnswer(const Answer& answer, Read read) {
   if (auto error = AnswerError(answer)) return std::move(*error);
-  const auto document = JsonDocument::Parse(answer.body);
-  if (!document.has_value() || !document->Root().Is(JsonKind::Object)) {
+  const AnswerDocument document(answer.body);
+  const auto root = document.Root();
+  if (!root.has_value() || !root->is_object()) {
     return TransportError("the answer is not a JSON object", static_cast<int>(answer.status));
   }
   std::string problem;
-  T value = read(document->Root(), &problem);
+  T value = read(*root, &problem);
   if (!problem.empty()) return TransportError("the answer is unreadable: " + problem, static_cast<int>(answer.status));
   return value;
 }
@@ -526,18 +597,20 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     receiver->tooLarge = true;
     return 0;  // aborts the transfer
   }
+  // Room for the answer parser's padding after the text, so that it can read the body in place.
+  const std::size_t needed = receiver->body.size() + bytes + simdjson::SIMDJSON_PADDING;
+  if (receiver->body.capacity() < needed) receiver->body.reserve(std::max(needed, 2 * receiver->body.capacity()));
   receiver->body.append(data, bytes);
   return bytes;
 }
 
-// Runs one transfer to its end. For the first millisecond the wait for the answer polls without
-// sleeping, so that an answer from a near server (loopback, a local network) is read as soon as
-// it arrives rather than after the tens of microseconds a sleeping thread takes to be woken; a
-// slower answer is waited for in blocking polls, which look at the stop flag at least every
-// 100 ms. libcurl's own time-outs apply throughout.
+// Runs one transfer to its end, waiting for the network in blocking polls: the worker sleeps until
+// a socket is ready, one of libcurl's timers is due, or the client wakes the poll because it is
+// going away (see ~CurlClient). libcurl's own time-outs apply throughout.
 CURLcode RunTransfer(CURLM* multi, CURL* easy, const WorkerThread& worker) {
+  // Only a safety net: a stop wakes the poll at once.
+  static constexpr int kLongestPollMs = 1000;
   if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
-  const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
   int running = 1;
   CURLMcode code = CURLM_OK;
   bool stopped = false;
@@ -548,8 +621,7 @@ CURLcode RunTransfer(CURLM* multi, CURL* easy, const WorkerThread& worker) {
       stopped = true;
       break;
     }
-    if (std::chrono::steady_clock::now() < spinUntil) continue;
-    code = curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    code = curl_multi_poll(multi, nullptr, 0, kLongestPollMs, nullptr);
     if (code != CURLM_OK) break;
   }
   CURLcode result = CURLE_OK;
@@ -566,6 +638,23 @@ CURLcode RunTransfer(CURLM* multi, CURL* easy, const WorkerThread& worker) {
   }
   curl_multi_remove_handle(multi, easy);
   return result;
+}
+
+// Whether a failed transfer ended before its request reached the server: the name did not
+// resolve, the connection was refused, or it was not made in time (nothing of the request sent).
+bool NeverReachedTheServer(CURL* easy, CURLcode result) {
+  switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return true;
+    case CURLE_OPERATION_TIMEDOUT: {
+      long requestBytes = 0;
+      return curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK && requestBytes == 0;
+    }
+    default:
+      return false;
+  }
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -604,13 +693,20 @@ CurlClient::CurlClient(Options options)
     if (!addressAllowed_) refusal_ = std::move(reason);
   }
   if (!addressAllowed_) {
-    // The address itself is not logged: it comes from the settings, which are never logged.
+    // A refused address is not logged: it may not even be one. An allowed one is named when the
+    // server cannot be reached.
     Engine::Log::Error("CurlClient: the game-server address is refused: {}", refusal_);
   }
   if (options_.serverKey.empty()) Engine::Log::Warning("CurlClient: no server key is set; logins will be refused");
 }
 
-CurlClient::~CurlClient() = default;
+CurlClient::~CurlClient() {
+  // The stop flag first, then the wake-up: a transfer waiting in its poll returns at once and sees
+  // the flag (a wake-up that comes before the poll makes that poll return at once too). The
+  // worker is joined when it is destroyed, before the transport it uses.
+  worker_.RequestStop();
+  if (transport_->multi) curl_multi_wakeup(transport_->multi.get());
+}
 
 CurlClient::Options CurlClient::OptionsFromSettings() {
   const Engine::Settings& settings = Engine::Settings::Current();
@@ -664,7 +760,10 @@ void CurlClient::Attempt(const std::shared_ptr<PendingCall>& call) {
     worker_.Post([this, call] { Attempt(call); }, std::chrono::milliseconds(wait));
     return;
   }
-  if (answer.transportError.has_value()) {
+  if (answer.unreachable) {
+    // The caller says what an unreachable server means for it (a login: the game plays offline).
+    Engine::Log::Debug("CurlClient: {} failed: {}", request.label, *answer.transportError);
+  } else if (answer.transportError.has_value()) {
     Engine::Log::Warning("CurlClient: {} failed: {}", request.label, *answer.transportError);
   } else if (answer.status < 200 || answer.status > 299) {
     Engine::Log::Warning("CurlClient: {} answered HTTP status {}", request.label, answer.status);
@@ -742,6 +841,10 @@ CurlClient::Answer CurlClient::Perform(const Request& request) {
       answer.transportError = kClosed;
     } else if (receiver.tooLarge) {
       answer.transportError = "the answer is too large";
+    } else if (NeverReachedTheServer(easy, result)) {
+      answer.unreachable = true;
+      answer.transportError = fmt::format("the game server at {} cannot be reached ({})", baseUrl_,
+                                          curl_easy_strerror(result));
     } else {
       // curl_easy_strerror names the failure without the URL.
       answer.transportError = curl_easy_strerror(result);

@@ -22,7 +22,9 @@ namespace Platform::GameServer {
 // only allowed to a loopback host. A refused address fails every call before any connection.
 // Login and refresh authorise with Basic (the server key as user name, an empty password), every
 // other call with Bearer and the session's auth token. The server key, the tokens and the device
-// id are never logged; log lines name a call by its method and path pattern only.
+// id are never logged; log lines name a call by its method and path pattern only. A server that
+// cannot be reached (ApiError::unreachable) is named by its address in the error's message and
+// logged only at debug level: the caller says what that means for the game.
 //
 // Transport: one worker thread owned by the client runs the requests on one reused curl handle,
 // so connections are kept alive between calls. Answers 500, 502, 503 and 504 are tried again, at
@@ -120,7 +122,7 @@ class CurlClient final : public Client {
   std::unique_ptr<Transport> transport_;
   std::mt19937_64 random_;
   // Last: stopped and joined first, while everything its jobs use still exists.
-  WorkerThread worker_{"game server", std::chrono::microseconds(500)};
+  WorkerThread worker_{"game server"};
 };
 
 }  // namespace Platform::GameServer

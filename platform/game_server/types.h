@@ -18,6 +18,10 @@ struct ApiError {
   // The HTTP status of the answer whenever one came, also for an answer that could not be read
   // (a transport failure, httpStatus 0); 0 when no answer came.
   int answerStatus = 0;
+  // A transport failure before the request reached the server: its name did not resolve, nothing
+  // accepted the connection, or the connection was not made in time. The message then names the
+  // server's address.
+  bool unreachable = false;
 
   bool IsTransport() const { return httpStatus == 0; }
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +88,30 @@ TEST(HostTest, QueueTakesActionsFromOtherThreadsInOrder) {
   host.Frame();
   ASSERT_EQ(seen.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
+}
+
+TEST(HostTest, QueueWaitEndsWhenAnotherThreadPostsOrWhenTheLimitPasses) {
+  TestHost host;
+  auto& queue = host->Queue();
+  EXPECT_FALSE(queue.WaitForAction(std::chrono::milliseconds(20))) << "nothing was posted";
+  std::atomic<bool> waiting{false};
+  bool ran = false;
+  std::thread producer([&] {
+    while (!waiting) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    queue.Post([&ran] { ran = true; });
+  });
+  waiting = true;
+  // A limit far longer than the producer takes: the post ends the wait, not the limit.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(queue.WaitForAction(std::chrono::seconds(10)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  producer.join();
+  EXPECT_FALSE(ran) << "waiting runs nothing";
+  EXPECT_TRUE(queue.WaitForAction(std::chrono::microseconds(0))) << "an action is already queued";
+  host.Frame();
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(queue.WaitForAction(std::chrono::microseconds(0)));
 }
 
 TEST(HostTest, RunUntilStopsAtTheConditionOrTheLimit) {

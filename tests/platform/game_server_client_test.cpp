@@ -3,16 +3,13 @@
 #include "engine/settings.h"
 #include "tests/platform/completion_probe.h"
 #include "tests/support/capture_log.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/loopback_game_server.h"
 #include "tests/support/test_host.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <nlohmann/json.hpp>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -44,6 +41,7 @@ using Platform::GameServer::StorageObjectAck;
 using Platform::GameServer::StorageObjectId;
 using PlatformTests::CompletionProbe;
 using TestSupport::CaptureLog;
+using TestSupport::ClosedPort;
 using TestSupport::TestHost;
 
 constexpr const char* kServerKey = "test-server-key-5d41402abc4b2a76";
@@ -484,6 +482,25 @@ TEST_F(GameServerClientTest, RecordListsReadSixtyFourBitStringsNumbersAndLeftOut
   EXPECT_EQ(list.nextCursor, "next==");
 }
 
+TEST_F(GameServerClientTest, EscapedTextIsDecodedAndTheLastOfARepeatedMemberCounts) {
+  // Numbers at both ends of 64 bits, escapes of every kind, a repeated member, a null member, a
+  // byte order mark, and members the client does not read.
+  server_.Answer(200, "\xEF\xBB\xBF" R"( {"records":[{"owner_id":"o\u0031","username":"caf\u00e9 \"\uD83D\uDE00\"\t\\/",
+      "score":9223372036854775807,"subscore":-9223372036854775808,"rank":"1","rank":"2","metadata":null,
+      "num_score":3,"extra":{"deep":[1,2.5,true,null]}}],"next_cursor":null,"rank_count":"5000"} )");
+  const auto result = Run(client_->ListLeaderboardRecords(BearerSession(), "weekly", {}, 30, ""));
+  ASSERT_TRUE(result.Ok()) << result.Error().message;
+  ASSERT_EQ(result.Value().records.size(), 1u);
+  const LeaderboardRecord& record = result.Value().records[0];
+  EXPECT_EQ(record.ownerId, "o1");
+  EXPECT_EQ(record.username, "caf\xC3\xA9 \"\xF0\x9F\x98\x80\"\t\\/");
+  EXPECT_EQ(record.score, std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(record.subscore, std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(record.rank, 2) << "the last of a repeated member counts";
+  EXPECT_EQ(record.metadata, "") << "a null member reads as left out";
+  EXPECT_EQ(result.Value().nextCursor, "");
+}
+
 TEST_F(GameServerClientTest, EmptyListsMayComeAsEmptyObjectsNullOrNotAtAll) {
   for (const char* answer : {R"({})", R"({"records":{},"owner_records":[]})", R"({"records":null})"}) {
     SCOPED_TRACE(answer);
@@ -638,20 +655,6 @@ TEST_F(GameServerClientTest, WaitsOutsideTheBoundAreClamped) {
   EXPECT_EQ(server_.RequestCount(), 5u);
 }
 
-// A TCP port on 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  auto* raw = static_cast<sockaddr*>(static_cast<void*>(&address));
-  int port = 0;
-  if (::bind(fd, raw, sizeof address) == 0 && ::getsockname(fd, raw, &length) == 0) port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
-}
-
 TEST_F(GameServerClientTest, TransportFailuresEndTheCallAtOnceAndTheClientCarriesOn) {
   struct Case {
     const char* name;
@@ -659,8 +662,9 @@ TEST_F(GameServerClientTest, TransportFailuresEndTheCallAtOnceAndTheClientCarrie
     bool reachesServer;
     int port;  // 0: the test server's
   };
+  const int closedPort = ClosedPort();
   const Case cases[] = {
-      {"connection refused", [](TestServer&) {}, false, ClosedPort()},
+      {"connection refused", [](TestServer&) {}, false, closedPort},
       {"time-out",
        [](TestServer& server) {
          server.SetReply([&server](const Received&, httplib::Response& response) {
@@ -692,6 +696,13 @@ TEST_F(GameServerClientTest, TransportFailuresEndTheCallAtOnceAndTheClientCarrie
     EXPECT_TRUE(result.Error().IsTransport());
     EXPECT_EQ(result.Error().answerStatus, 0);
     EXPECT_FALSE(result.Error().message.empty());
+    // Only a request that never reached the server counts as unreachable; its message names the
+    // address.
+    EXPECT_EQ(result.Error().unreachable, !c.reachesServer);
+    if (!c.reachesServer) {
+      EXPECT_NE(result.Error().message.find("http://127.0.0.1:" + std::to_string(closedPort)), std::string::npos)
+          << result.Error().message;
+    }
     EXPECT_EQ(server_.RequestCount(), before + (c.reachesServer ? 1 : 0)) << "not retried";
     server_.Release();
     server_.Answer(200, R"({"user":{"id":"u1"}})");
@@ -705,20 +716,32 @@ TEST_F(GameServerClientTest, TransportFailuresEndTheCallAtOnceAndTheClientCarrie
 }
 
 TEST_F(GameServerClientTest, MalformedSuccessAnswersAreTransportErrorsThatKeepTheStatus) {
-  const char* answers[] = {
+  const std::string answers[] = {
       "{not json",
+      "",
       "[1,2,3]",
+      R"({"records":[]} {})",
+      R"({"records":[],})",
+      "{\"next_cursor\":\"\xC3\x28\"}",
+      R"({"next_cursor":"\uD800"})",
+      R"({"next_cursor":"\uDC00 alone"})",
+      R"({"next_cursor":"a\x"})",
+      "{\"next_cursor\":\"tab\tinside\"}",
+      // Nesting far past any answer's, refused without exhausting the stack.
+      R"({"records":[{"metadata":)" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
       R"({"records":"none"})",
       R"({"records":{"a":1}})",
       R"({"records":[5]})",
       R"({"records":[{"score":"12abc"}]})",
       R"({"records":[{"score":"99999999999999999999"}]})",
+      R"({"records":[{"score":9223372036854775808}]})",
       R"({"records":[{"score":1.5}]})",
+      R"({"records":[{"score":1e2}]})",
       R"({"records":[{"owner_id":7}]})",
       R"({"next_cursor":false})",
   };
-  for (const char* answer : answers) {
-    SCOPED_TRACE(answer);
+  for (const std::string& answer : answers) {
+    SCOPED_TRACE(answer.substr(0, 80));
     server_.Answer(200, answer);
     const auto result = Run(client_->ListLeaderboardRecords(BearerSession(), "weekly", {}, 10, ""));
     ASSERT_FALSE(result.Ok());
@@ -852,7 +875,11 @@ TEST_F(GameServerClientTest, DestroyingTheClientCompletesItsPendingCallsWithATra
   Engine::Task<Result<Account>> running = client_->GetAccount(BearerSession());
   Engine::Task<Result<Account>> waiting = client_->GetAccount(BearerSession());
   ASSERT_TRUE(server_.WaitForRequests(1));
+  const auto destroying = std::chrono::steady_clock::now();
   client_.reset();  // aborts the running transfer, drops the waiting call
+  // Left to itself the transfer's poll sleeps until libcurl's next timer, a fifth of a second or
+  // more away; destruction wakes it at once.
+  EXPECT_LT(std::chrono::steady_clock::now() - destroying, std::chrono::milliseconds(100));
   for (auto* task : {&running, &waiting}) {
     const auto result = Finish(host_, std::move(*task));
     ASSERT_FALSE(result.Ok());

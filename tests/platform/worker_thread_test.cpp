@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -67,16 +68,12 @@ TEST(WorkerThreadTest, OwnerMayBeDestroyedFromOneOfItsJobs) {
 }
 
 
-// A worker that lingers after each job keeps due times and posting order for jobs posted while it
-// lingers.
-class LingeringWorkerTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(LingeringWorkerTest, JobsPostedWhileLingeringKeepTheirDueTimesAndOrder) {
-  WorkerThread worker("lingering", std::chrono::microseconds(GetParam()));
+// Jobs posted just as the worker finishes one keep their due times and posting order.
+TEST(WorkerThreadTest, JobsPostedRightAfterAJobEndsKeepTheirDueTimesAndOrder) {
+  WorkerThread worker("test");
   CompletionProbe<int> probe;
   worker.Post([&probe] { probe.Add(0); });
   ASSERT_TRUE(probe.WaitFor(1));
-  // Posted right after the first job ended: the worker is most likely still lingering.
   worker.Post([&probe] { probe.Add(3); }, std::chrono::milliseconds(200));
   worker.Post([&probe] { probe.Add(1); });
   worker.Post([&probe] { probe.Add(2); });
@@ -84,6 +81,20 @@ TEST_P(LingeringWorkerTest, JobsPostedWhileLingeringKeepTheirDueTimesAndOrder) {
   EXPECT_EQ(probe.Values(), (std::vector<int>{0, 1, 2, 3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lingers, LingeringWorkerTest, ::testing::Values(0, 500, 20000));
+TEST(WorkerThreadTest, ARequestedStopDropsQueuedJobsAndRefusesNewOnesBeforeDestruction) {
+  WorkerThread worker("test");
+  CompletionProbe<int> probe;
+  auto token = std::make_shared<int>(0);
+  worker.Post([&probe, token] { probe.Add(1); }, std::chrono::minutes(1));
+  EXPECT_FALSE(worker.Stopping());
+  // Most likely the worker is waiting for the job's time by now; the stop frees the job under it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  worker.RequestStop();
+  EXPECT_TRUE(worker.Stopping());
+  EXPECT_EQ(token.use_count(), 1) << "the queued job was destroyed at the request";
+  worker.Post([&probe, token] { probe.Add(2); });
+  EXPECT_EQ(token.use_count(), 1) << "a job posted after the request is not kept";
+  EXPECT_EQ(probe.Count(), 0u);
+}
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include "engine/host.h"
 #include "engine/prefs_store.h"
+#include "engine/resource_store.h"
 #include "game/ads/fenra_gdpr_manager.h"
 #include "game/ads/my_ad_manager.h"
 #include "game/scenes/scenes.h"
 #include "game/data/wallet.h"
 #include "game/ui/button_manager.h"
+#include "platform/game_server/curl_client.h"
 #include "tests/support/capture_log.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_audio.h"
@@ -20,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -228,6 +233,50 @@ TEST_F(GameManagerTest, SecondGameManagerDestroysItself) {
   host_.Frame();
   EXPECT_EQ(GameManager::Instance(), game_);
   EXPECT_EQ(host_->Find("GameManager2"), nullptr);
+}
+
+// An online start whose game server does not listen still reaches the main menu, and its whole
+// log about the server is one warning that names the address and says the game plays offline.
+TEST_F(GameManagerTest, AGameServerThatDoesNotListenIsOneWarningWithItsAddressAndNoError) {
+  Platform::GameServer::CurlClient::Options options;
+  options.scheme = "http";
+  options.host = "127.0.0.1";
+  options.port = TestSupport::ClosedPort();
+  options.serverKey = "test-key";
+  options.maxRetries = 0;
+  Platform::GameServer::CurlClient client(options);
+  Platform::GameServer::Client* previous = Platform::GameServer::Client::SetCurrent(&client);
+  // The game's own assets, as the app has them, so that nothing else of the start warns.
+  Engine::ResourceStore resources(Engine::ResourceStore::DefaultRoot());
+  Engine::ResourceStore* previousResources = Engine::ResourceStore::SetCurrent(&resources);
+  TestSupport::CaptureLog log;
+  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  BuildScene();
+  ASSERT_TRUE(RunToMain(10.0).has_value());
+  // The refusal comes from the client's worker thread: frames until the login has given up (on
+  // the wall clock, for at most ten seconds), then a few for its callers to resume.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!log.Contains("plays offline") && std::chrono::steady_clock::now() < giveUp) {
+    host_.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (int i = 0; i < 5; ++i) host_.Frame();
+  Platform::GameServer::Client::SetCurrent(previous);
+  Engine::ResourceStore::SetCurrent(previousResources);
+
+  // Every warning and error of the start, except remote configuration's: its double holds no
+  // values, which the manager reports for each one it reads.
+  std::vector<std::string> warnings;
+  std::vector<std::string> errors;
+  for (const auto& line : log.Lines()) {
+    if (line.message.rfind("RemoteConfigManager", 0) == 0) continue;
+    if (line.level == Engine::LogLevel::Warning) warnings.push_back(line.message);
+    if (line.level == Engine::LogLevel::Error) errors.push_back(line.message);
+  }
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_NE(warnings[0].find("http://127.0.0.1:" + std::to_string(options.port)), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("the game plays offline"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/game_server/credential_store.h"
 #include "platform/game_server/curl_client.h"
 #include "tests/support/capture_log.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/loopback_game_server.h"
 #include "tests/support/temp_directory.h"
@@ -17,8 +18,10 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The manager over the real HTTP client against the in-process loopback game server.
 namespace {
@@ -112,6 +115,64 @@ TEST_F(GameServerManagerLoopbackTest, TheDeviceLogsInAndItsAccountAndTokensArriv
   EXPECT_EQ(server_.RequestsTo("/v2/account/authenticate/device").size(), 1u);
   EXPECT_EQ(server_.RequestsTo("/v2/account/session/refresh").size(), 0u);
   EXPECT_EQ(server_.UserIdOfDevice(TestSupport::FakeDevice::kDefaultIdentifier), userId) << "a second account";
+}
+
+// How a failed first login is logged. A server that cannot be reached is one warning that names
+// its address and says the game plays offline, and no error; a server that answers, but not with
+// a login, keeps its error.
+TEST_F(GameServerManagerLoopbackTest, AnUnreachableServerIsOneWarningWithItsAddressOtherLoginFailuresAreErrors) {
+  using Fault = LoopbackGameServer::Fault;
+  using FaultKind = LoopbackGameServer::FaultKind;
+  ASSERT_TRUE(started_);
+  struct Case {
+    const char* name;
+    std::optional<Fault> fault;  // none: the client is pointed at a port nothing listens on
+  };
+  const Case cases[] = {
+      {"nothing listens", std::nullopt},
+      {"the server key is refused", Fault{FaultKind::Status, 401, 1, "/v2/account/authenticate/device", false}},
+      {"the answer is not JSON", Fault{FaultKind::MalformedJson, 200, 1, "/v2/account/authenticate/device", false}},
+      // Twice: libcurl sends again once when a kept-alive connection turns out closed.
+      {"the connection drops", Fault{FaultKind::DropConnection, 200, 2, "/v2/account/authenticate/device", false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.ClearFaults();
+    std::unique_ptr<Platform::GameServer::CurlClient> closed;
+    std::string address = "http://127.0.0.1:" + std::to_string(server_.Port());
+    if (c.fault.has_value()) {
+      server_.InjectFault(*c.fault);
+    } else {
+      Platform::GameServer::CurlClient::Options options;
+      options.scheme = "http";
+      options.host = "127.0.0.1";
+      options.port = TestSupport::ClosedPort();
+      options.serverKey = server_.ServerKey();
+      options.maxRetries = 0;
+      closed = std::make_unique<Platform::GameServer::CurlClient>(options);
+      address = "http://127.0.0.1:" + std::to_string(options.port);
+      Platform::GameServer::Client::SetCurrent(closed.get());
+    }
+    TestSupport::CaptureLog log;
+    const auto result = Await(manager_->Initialize());
+    Platform::GameServer::Client::SetCurrent(client_.get());
+    ASSERT_FALSE(result.Ok());
+    EXPECT_FALSE(manager_->clientActive);
+    EXPECT_EQ(result.Error().unreachable, !c.fault.has_value());
+    std::vector<std::string> warnings;
+    for (const auto& line : log.Lines()) {
+      if (line.level == Engine::LogLevel::Warning) warnings.push_back(line.message);
+    }
+    if (!c.fault.has_value()) {
+      ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.Errors());
+      EXPECT_NE(warnings[0].find(address), std::string::npos) << warnings[0];
+      EXPECT_NE(warnings[0].find("the game plays offline"), std::string::npos) << warnings[0];
+      EXPECT_EQ(log.CountErrors(), 0) << ::testing::PrintToString(log.Errors());
+    } else {
+      EXPECT_GE(log.CountErrors(), 1);
+      EXPECT_FALSE(log.Contains("offline"));
+    }
+  }
 }
 
 TEST_F(GameServerManagerLoopbackTest, AScoreIsWrittenAndListedWithItsMetadataBesideAnUnreadableRow) {
