@@ -141,7 +141,8 @@ bool JsonRemoteConfig::RunFetch(int cacheSeconds) {
     text = ReadDocumentFile();
     origin = source_.file.string();
   } else {
-    Engine::Log::Warning("JsonRemoteConfig: no source named (settings remoteConfigUrl, remoteConfigFile); defaults hold");
+    // No source is the ordinary set-up without a remote configuration: nothing is wrong.
+    Engine::Log::Info("JsonRemoteConfig: no source named (settings remoteConfigUrl, remoteConfigFile); defaults hold");
     return false;
   }
   if (!text.has_value()) return false;

@@ -340,7 +340,9 @@ void RemoteConfigManager::FetchDataAsync() {
 void RemoteConfigManager::FetchComplete(bool /*ok*/) {
   if (!ServiceStillInstalled()) return;
   if (!service_->LastFetchSucceeded()) {
-    Engine::Log::Warning("RemoteConfigManager: the fetch did not succeed; the current values stay");
+    // The service has said why (an unreachable address, an unreadable document) or that it has no
+    // source at all, which is no fault; this line only tells what follows.
+    Engine::Log::Info("RemoteConfigManager: the fetch did not succeed; the current values stay");
     MarkCompleted();
     return;
   }

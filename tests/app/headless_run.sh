@@ -25,6 +25,13 @@ echo "$out" | grep -q 'the state was still Main after 10000 ms' || fail "the unt
 out=$("$bin" --headless --data-dir "$dir/data" 2>&1) || fail "the default run did not reach the main menu: $out"
 echo "$out" | grep -q 'reached the main menu' || fail "the default run did not report the main menu: $out"
 
+# An offline start (nothing listens at the game server's address) says so in one warning that
+# names the address, and logs no error.
+out=$(TALLYQUEST_SERVER_PORT=9 "$bin" --headless --data-dir "$dir/data" 2>&1) || fail "the offline start failed: $out"
+[ "$(echo "$out" | grep -c ' warning ')" = 1 ] || fail "the offline start did not log exactly one warning: $out"
+echo "$out" | grep ' warning ' | grep -q 'http://127.0.0.1:9 .*plays offline' || fail "the warning does not name the server: $out"
+echo "$out" | grep -q ' error ' && fail "the offline start logged an error: $out"
+
 "$bin" --headless --data-dir "$dir/data" --now 2026-99-01T00:00:00 2>/dev/null && fail "a bad --now was accepted"
 
 # The UI commands on the real game: a dump of the main menu's scene, the back key, and taps that
