@@ -7,6 +7,7 @@
 #include "engine/event.h"
 #include "engine/task.h"
 #include "game/data/enums.h"
+#include "game/util/singleton_behaviour.h"
 
 namespace Fenra {
 
@@ -14,11 +15,11 @@ namespace Fenra {
 // login, music), holds the committed game state and the mode chosen last, and offers the
 // request/commit protocol by which screens hand the game over to each other: a part that wants
 // another state only requests it; the part that owns the screen hides and then commits.
-// Pauses scaled time while the app has no focus.
-class GameManager : public Engine::Component {
+// Pauses scaled time while the app has no focus. One instance, kept across scene loads: a second
+// manager destroys its own node.
+class GameManager : public SingletonBehaviour<GameManager, SingleInstanceRule::FirstWins> {
  public:
-  ~GameManager() override;
-  static GameManager* Instance();
+  static GameManager* Instance() { return instance; }
 
   // (old state, new state), raised on every commit before the new state is stored.
   Engine::Event<::GameState, ::GameState> onGameStateChange;
@@ -61,9 +62,8 @@ class GameManager : public Engine::Component {
   Engine::Task<void> InitializeGameServer();
 
  protected:
-  void Awake() override;
+  void OnSingletonAwake() override;
   void Start() override;
-  void OnDestroy() override;
   void OnApplicationFocus(bool hasFocus) override;
 
  private:

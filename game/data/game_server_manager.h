@@ -49,7 +49,7 @@ namespace Fenra::Database {
 //
 // Single instance (SingletonBehaviour): the first one created becomes Instance(); a later one
 // destroys its own node. Not kept across scenes.
-class GameServerManager final : public SingletonBehaviour<GameServerManager> {
+class GameServerManager final : public SingletonBehaviour<GameServerManager, SingleInstanceRule::FirstWins> {
  public:
   template <class T>
   using Result = Platform::GameServer::Result<T>;

@@ -211,12 +211,6 @@ bool CompleteAnimation::LoadTable(std::string_view path) {
   return true;
 }
 
-void CompleteAnimation::Awake() { instance_ = this; }
-
-void CompleteAnimation::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
-}
-
 CompleteAnimation::AnswerData* CompleteAnimation::FindAnswer(GameModeId mode, Condition condition) {
   for (AnswerGameModeGroup& group : answerGameModeGroup) {
     if (group.gameMode == mode) return group.GetAnswer(condition);

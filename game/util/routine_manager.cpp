@@ -44,18 +44,6 @@ RoutineManager* RoutineManager::Instance() {
   return s_instance;
 }
 
-void RoutineManager::Awake() {
-  if (s_instance != nullptr && s_instance != this) {
-    Engine::Destroy(GetNode());
-    return;
-  }
-  s_instance = this;
-}
-
-void RoutineManager::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
-}
-
 void RoutineManager::OnApplicationQuit() { s_isQuitting = true; }
 
 Engine::Routine RoutineManager::WaitForSecondsRoutine(float duration, DeltaTimeFunction deltaTimeFunction,

@@ -25,22 +25,10 @@ void ThreadDispatcher::Init() {
   host->CreateNode("ThreadDispatcher")->AddComponent<ThreadDispatcher>();
 }
 
-void ThreadDispatcher::Awake() {
-  if (s_instance != nullptr && s_instance != this) {
-    Engine::Destroy(GetNode());
-    return;
-  }
-  s_instance = this;
-}
-
 void ThreadDispatcher::Update() {
   // A duplicate lives until the end of its first frame; only the live dispatcher drains.
   if (s_instance != this) return;
   InvokeQueue().Drain();
-}
-
-void ThreadDispatcher::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 }  // namespace FenraStudio::FenraLibs::Utilities

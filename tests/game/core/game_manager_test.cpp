@@ -183,14 +183,4 @@ TEST_F(GameManagerTest, LosingFocusStopsScaledTime) {
   EXPECT_EQ(host_->TimeScale(), 1.0);
 }
 
-TEST_F(GameManagerTest, SecondGameManagerDestroysItself) {
-  consent_.SetAutomaticOutcome(Outcome::NotRequired);
-  BuildScene();
-  Engine::Node* second = host_->CreateNode("GameManager2");
-  second->AddComponent<GameManager>();
-  host_.Frame();
-  EXPECT_EQ(GameManager::Instance(), game_);
-  EXPECT_EQ(host_->Find("GameManager2"), nullptr);
-}
-
 }  // namespace

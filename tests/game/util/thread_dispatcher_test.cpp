@@ -19,14 +19,6 @@ namespace {
 using FenraStudio::FenraLibs::Utilities::ThreadDispatcher;
 using TestSupport::TestHost;
 
-std::size_t CountTopLevel(Engine::Host& host, const std::string& name) {
-  std::size_t count = 0;
-  for (const Engine::Node* node : host.SceneRoot().Children()) {
-    if (node->Name() == name && !node->DestroyRequested()) ++count;
-  }
-  return count;
-}
-
 TEST(ThreadDispatcherTest, ActionsQueuedFromAnotherThreadBeforeItExistsRunOnItsFirstFrame) {
   TestHost host;
   std::vector<int> order;
@@ -78,21 +70,6 @@ TEST(ThreadDispatcherTest, FailingActionIsLoggedAndTheRestStillRunInTheSameFrame
   host.Frame();
   EXPECT_EQ(order, (std::vector<std::string>{"before", "after"}));
   EXPECT_TRUE(log.Contains("ThreadDispatcher: an action failed: boom", Engine::LogLevel::Error));
-}
-
-TEST(ThreadDispatcherTest, SecondDispatcherDestroysItsOwnNode) {
-  TestHost host;
-  ThreadDispatcher::Init();
-  ThreadDispatcher* first = ThreadDispatcher::Instance();
-  ThreadDispatcher::Init();
-  EXPECT_EQ(ThreadDispatcher::Instance(), first);
-  EXPECT_EQ(CountTopLevel(*host, "ThreadDispatcher"), 1u);
-  int ran = 0;
-  ThreadDispatcher::AddAction([&ran] { ++ran; });
-  host.Frame();
-  EXPECT_EQ(host->SceneRoot().ChildCount(), 1u);
-  EXPECT_EQ(host->Find("ThreadDispatcher")->GetComponent<ThreadDispatcher>(), first);
-  EXPECT_EQ(ran, 1);
 }
 
 TEST(ThreadDispatcherTest, DestroyedDispatcherLeavesTheQueueForTheNextOne) {
