@@ -141,10 +141,6 @@ void Read(const Json& j, const char* key, std::optional<std::vector<std::shared_
 
 }  // namespace
 
-namespace Detail {
-void LogParseFailure(std::string_view what) { Engine::Log::Error("JSON text could not be read: {}", what); }
-}  // namespace Detail
-
 void to_json(Json& j, const LevelCompleteStat& value) {
   j = Json::object();
   j["statName"] = TextJson(value.statName);

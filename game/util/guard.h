@@ -3,7 +3,6 @@
 #include "engine/log.h"
 
 #include <string_view>
-#include <utility>
 
 // The one shape of a guard clause: log what went wrong in the operation ("{operation}() -->
 // {message}") and hand back the value the caller returns, so a guard reads as one line:
@@ -14,7 +13,7 @@ namespace Fenra::Guard {
 template <class T>
 T Fail(std::string_view operation, std::string_view message, T value) {
   Engine::Log::Operation(Engine::LogLevel::Error, operation, message);
-  return std::move(value);
+  return value;  // a by-value parameter moves out on its own
 }
 
 inline void Fail(std::string_view operation, std::string_view message) {
@@ -24,7 +23,7 @@ inline void Fail(std::string_view operation, std::string_view message) {
 template <class T>
 T Warn(std::string_view operation, std::string_view message, T value) {
   Engine::Log::Operation(Engine::LogLevel::Warning, operation, message);
-  return std::move(value);
+  return value;  // a by-value parameter moves out on its own
 }
 
 inline void Warn(std::string_view operation, std::string_view message) {

@@ -1,8 +1,8 @@
 #include "game/util/thread_dispatcher.h"
 
 #include "engine/host.h"
-#include "engine/log.h"
 #include "engine/node.h"
+#include "game/util/guard.h"
 
 #include <utility>
 
@@ -18,10 +18,7 @@ void ThreadDispatcher::AddAction(std::function<void()> action) { InvokeQueue().P
 
 void ThreadDispatcher::Init() {
   Engine::Host* host = Engine::Host::Current();
-  if (host == nullptr) {
-    Engine::Log::Operation(Engine::LogLevel::Error, "ThreadDispatcher.Init", "no scene host is running");
-    return;
-  }
+  if (host == nullptr) return Fenra::Guard::Fail("ThreadDispatcher.Init", "no scene host is running");
   host->CreateNode("ThreadDispatcher")->AddComponent<ThreadDispatcher>();
 }
 
