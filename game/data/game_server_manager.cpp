@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "game/core/constants.h"
 #include "game/core/level_resource_group.h"
+#include "game/core/pref_keys.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
 #include "game/data/enums.h"
@@ -264,7 +265,7 @@ Engine::Task<GameServerManager::Result<GS::Session>> GameServerManager::Authenti
 
   Engine::PrefsStore* prefs = Engine::PrefsStore::Current();
   std::string deviceId;
-  if (prefs != nullptr) deviceId = prefs->GetString(DeviceIdPrefKey);
+  if (prefs != nullptr) deviceId = prefs->GetString(PrefKeys::DeviceId);
   if (deviceId.empty()) {
     if (Platform::Device* device = Platform::Device::Current()) deviceId = device->DeviceIdentifier();
   }
@@ -274,7 +275,7 @@ Engine::Task<GameServerManager::Result<GS::Session>> GameServerManager::Authenti
     co_return error;
   }
   if (prefs != nullptr) {
-    prefs->SetString(DeviceIdPrefKey, deviceId);
+    prefs->SetString(PrefKeys::DeviceId, deviceId);
     // The identifier is the account: keep it on disk before the server learns it.
     prefs->Flush();
   } else {

@@ -79,8 +79,6 @@ class GameServerManager final : public SingletonBehaviour<GameServerManager, Sin
   static constexpr std::string_view AddScoreTournamentRoomRPC = "AddScoreTournamentRoom";
   static constexpr std::string_view UpdateShowResultTournamentRoomRPC = "UpdateShowResultTournamentRoom";
 
-  // The saved preference holding the identifier of the device login.
-  static constexpr std::string_view DeviceIdPrefKey = "deviceid";
   // Entry names of the session's tokens in the credential store.
   static constexpr std::string_view AuthTokenCredential = "gameserver.auth_token";
   static constexpr std::string_view RefreshTokenCredential = "gameserver.refresh_token";

@@ -42,7 +42,8 @@ Engine::Task<void> HintButton::OnStateChanged(Enums::UI::State from, Enums::UI::
 }
 
 void HintButton::OnPointerDownHasActive() {
-  for (const char* id : kHintTutorialSteps) {
+  for (std::string_view step : kHintTutorialSteps) {
+    const std::string id(step);
     if (hideTutorial) {
       hideTutorial(id);
     } else if (TutorialManager* tutorial = TutorialManager::Instance()) {

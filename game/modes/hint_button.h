@@ -3,12 +3,14 @@
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/task.h"
+#include "game/core/tutorial_step_ids.h"
 #include "game/data/enums.h"
 #include "game/ui/base/button.h"
 #include "game/ui/events/listener_list.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -62,8 +64,9 @@ class HintButton : public Fenra::UI::Base::Button {
   void UpdateElements(ItemType itemType);
 
   // The booster tutorial steps a press closes, in order.
-  static constexpr const char* kHintTutorialSteps[] = {"hint_remove_step_1", "hint_double_step_1",
-                                                        "hint_extra_step_1", "hint_fifty_fifty_step_1"};
+  static constexpr std::string_view kHintTutorialSteps[] = {
+      TutorialStepIds::HintRemoveStep1, TutorialStepIds::HintDoubleStep1, TutorialStepIds::HintExtraStep1,
+      TutorialStepIds::HintFiftyFiftyStep1};
 
  protected:
   void OnEnable() override;
