@@ -1,6 +1,7 @@
 #include "game/ui/animation/rect_mask_animation.h"
 
 #include "engine/node.h"
+#include "game/ui/animation/tween_target.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,39 +12,32 @@ using Engine::UI::RectMask2D;
 
 namespace {
 
-std::function<float()> PaddingGetter(Engine::WeakRef<RectMask2D> mask, float Engine::Vector4::*field) {
-  return [mask, field]() {
-    const RectMask2D* m = mask.Get();
-    return m != nullptr ? m->Padding().*field : 0.0f;
-  };
+// One inset; a write keeps the others as they are at that moment.
+TweenTarget::Property<RectMask2D, float> PaddingProperty(float Engine::Vector4::*field) {
+  return {[field](const RectMask2D& mask) { return mask.Padding().*field; },
+          [field](RectMask2D& mask, float value) {
+            Engine::Vector4 padding = mask.Padding();
+            padding.*field = value;
+            mask.SetPadding(padding);
+          }};
 }
 
-// Writes one inset and keeps the others as they are at that moment.
-std::function<void(float)> PaddingSetter(Engine::WeakRef<RectMask2D> mask, float Engine::Vector4::*field) {
-  return [mask, field](float value) {
-    if (RectMask2D* m = mask.Get()) {
-      Engine::Vector4 padding = m->Padding();
-      padding.*field = value;
-      m->SetPadding(padding);
-    }
-  };
+// One edge softness; a write keeps the other as it is at that moment.
+TweenTarget::Property<RectMask2D, int> SoftnessProperty(int Engine::Vector2Int::*field) {
+  return {[field](const RectMask2D& mask) { return mask.Softness().*field; },
+          [field](RectMask2D& mask, int value) {
+            Engine::Vector2Int softness = mask.Softness();
+            softness.*field = value;
+            mask.SetSoftness(softness);
+          }};
 }
 
-std::function<int()> SoftnessGetter(Engine::WeakRef<RectMask2D> mask, int Engine::Vector2Int::*field) {
-  return [mask, field]() {
-    const RectMask2D* m = mask.Get();
-    return m != nullptr ? m->Softness().*field : 0;
-  };
-}
-
-std::function<void(int)> SoftnessSetter(Engine::WeakRef<RectMask2D> mask, int Engine::Vector2Int::*field) {
-  return [mask, field](int value) {
-    if (RectMask2D* m = mask.Get()) {
-      Engine::Vector2Int softness = m->Softness();
-      softness.*field = value;
-      m->SetSoftness(softness);
-    }
-  };
+// A tween of one of those towards end.
+template <class V>
+Engine::Tweening::Tween Towards(const Engine::WeakRef<RectMask2D>& mask,
+                                const TweenTarget::Property<RectMask2D, V>& property, V end, float time) {
+  return Engine::Tweening::To(TweenTarget::Getter(mask, property.get), TweenTarget::Setter(mask, property.set), end,
+                              time);
 }
 
 }  // namespace
@@ -91,8 +85,6 @@ Engine::Task<void> RectMaskAnimation::Stop() {
   return UIAnimation::Stop();
 }
 
-std::vector<const UIAnimationStepBase*> RectMaskAnimation::GetAnimationSteps() const { return StepsOf(steps); }
-
 void RectMaskAnimation::SetFirstStep() {}
 
 Engine::Tweening::Tween RectMaskAnimation::StartStepTweens(const UIAnimationStep& step) {
@@ -101,18 +93,12 @@ Engine::Tweening::Tween RectMaskAnimation::StartStepTweens(const UIAnimationStep
   const Engine::Vector4 padding = step.padding;
   const Engine::Vector2Int softness = step.softness;
   std::vector<Engine::Tweening::Tween> tweens;
-  tweens.push_back(Engine::Tweening::To(PaddingGetter(mask, &Engine::Vector4::x), PaddingSetter(mask, &Engine::Vector4::x),
-                                        padding.x, step.time));
-  tweens.push_back(Engine::Tweening::To(PaddingGetter(mask, &Engine::Vector4::y), PaddingSetter(mask, &Engine::Vector4::y),
-                                        padding.y, step.time));
-  tweens.push_back(Engine::Tweening::To(PaddingGetter(mask, &Engine::Vector4::z), PaddingSetter(mask, &Engine::Vector4::z),
-                                        padding.z, step.time));
-  tweens.push_back(Engine::Tweening::To(PaddingGetter(mask, &Engine::Vector4::w), PaddingSetter(mask, &Engine::Vector4::w),
-                                        padding.w, step.time));
-  tweens.push_back(Engine::Tweening::To(SoftnessGetter(mask, &Engine::Vector2Int::x),
-                                        SoftnessSetter(mask, &Engine::Vector2Int::x), softness.x, step.time));
-  tweens.push_back(Engine::Tweening::To(SoftnessGetter(mask, &Engine::Vector2Int::y),
-                                        SoftnessSetter(mask, &Engine::Vector2Int::y), softness.y, step.time));
+  tweens.push_back(Towards(mask, PaddingProperty(&Engine::Vector4::x), padding.x, step.time));
+  tweens.push_back(Towards(mask, PaddingProperty(&Engine::Vector4::y), padding.y, step.time));
+  tweens.push_back(Towards(mask, PaddingProperty(&Engine::Vector4::z), padding.z, step.time));
+  tweens.push_back(Towards(mask, PaddingProperty(&Engine::Vector4::w), padding.w, step.time));
+  tweens.push_back(Towards(mask, SoftnessProperty(&Engine::Vector2Int::x), softness.x, step.time));
+  tweens.push_back(Towards(mask, SoftnessProperty(&Engine::Vector2Int::y), softness.y, step.time));
   for (Engine::Tweening::Tween& tween : tweens) {
     tween.SetLink(GetNode());
     stepTweens_.push_back(tween);
