@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,7 +26,14 @@ constexpr int kTurkish = 37;
 constexpr int kEnglish = 10;
 
 // The fixture assets: tests/fixtures, laid out as the assets folder is (levels/groups.json, ...).
-std::filesystem::path FixtureRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures"; }
+// Found beside the assets folder CTest names, else from this file's path (which a compiler cache
+// may have made relative to the build folder).
+std::filesystem::path FixtureRoot() {
+  if (const char* assets = std::getenv("TALLYQUEST_ASSETS_DIR"); assets != nullptr && *assets != '\0') {
+    return std::filesystem::path(assets).parent_path() / "tests" / "fixtures";
+  }
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures";
+}
 
 class ResourceManagerTest : public ::testing::Test {
  protected:
