@@ -12,24 +12,25 @@ using Engine::UI::RectMask2D;
 
 namespace {
 
-// One inset; a write keeps the others as they are at that moment.
-TweenTarget::Property<RectMask2D, float> PaddingProperty(float Engine::Vector4::*field) {
-  return {[field](const RectMask2D& mask) { return mask.Padding().*field; },
-          [field](RectMask2D& mask, float value) {
-            Engine::Vector4 padding = mask.Padding();
-            padding.*field = value;
-            mask.SetPadding(padding);
+// One member of one of the mask's values (an inset, an edge softness); a write keeps the value's
+// other members as they are at that moment.
+template <class Whole, class V>
+TweenTarget::Property<RectMask2D, V> MemberOf(Whole (RectMask2D::*get)() const, void (RectMask2D::*set)(Whole),
+                                              V Whole::*field) {
+  return {[get, field](const RectMask2D& mask) { return (mask.*get)().*field; },
+          [get, set, field](RectMask2D& mask, V value) {
+            Whole whole = (mask.*get)();
+            whole.*field = value;
+            (mask.*set)(whole);
           }};
 }
 
-// One edge softness; a write keeps the other as it is at that moment.
+TweenTarget::Property<RectMask2D, float> PaddingProperty(float Engine::Vector4::*field) {
+  return MemberOf(&RectMask2D::Padding, &RectMask2D::SetPadding, field);
+}
+
 TweenTarget::Property<RectMask2D, int> SoftnessProperty(int Engine::Vector2Int::*field) {
-  return {[field](const RectMask2D& mask) { return mask.Softness().*field; },
-          [field](RectMask2D& mask, int value) {
-            Engine::Vector2Int softness = mask.Softness();
-            softness.*field = value;
-            mask.SetSoftness(softness);
-          }};
+  return MemberOf(&RectMask2D::Softness, &RectMask2D::SetSoftness, field);
 }
 
 // A tween of one of those towards end.

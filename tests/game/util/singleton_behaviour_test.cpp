@@ -189,11 +189,13 @@ INSTANTIATE_TEST_SUITE_P(GameTypes, SingleInstanceTypeTest, ::testing::ValuesIn(
 
 // ---- The template's hooks ----
 
-class Solo final : public SingletonBehaviour<Solo, SingleInstanceRule::FirstWins> {
+// Counts the hooks the template runs for it.
+template <SingleInstanceRule Rule>
+class Counting final : public SingletonBehaviour<Counting<Rule>, Rule> {
  public:
-  Solo() = default;
-  explicit Solo(bool registerNow) {
-    if (registerNow) RegisterNow();
+  Counting() = default;
+  explicit Counting(bool registerNow) {
+    if (registerNow) this->RegisterNow();
   }
 
   int awakeCalls = 0;
@@ -206,17 +208,8 @@ class Solo final : public SingletonBehaviour<Solo, SingleInstanceRule::FirstWins
   }
 };
 
-class Latest final : public SingletonBehaviour<Latest, SingleInstanceRule::LastWins> {
- public:
-  int awakeCalls = 0;
-  int* destroyCalls = nullptr;
-
- protected:
-  void OnSingletonAwake() override { ++awakeCalls; }
-  void OnSingletonDestroy() override {
-    if (destroyCalls != nullptr) ++*destroyCalls;
-  }
-};
+using Solo = Counting<SingleInstanceRule::FirstWins>;
+using Latest = Counting<SingleInstanceRule::LastWins>;
 
 TEST(SingletonBehaviourTest, StartUpAndCleanUpHooksRunForTheRegisteredInstanceOnly) {
   TestHost host;
