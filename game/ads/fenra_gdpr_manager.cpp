@@ -5,36 +5,22 @@
 #include "platform/consent_service.h"
 
 namespace FenraStudio::FenraLibs::GDPR {
-namespace {
-FenraGdprManager* g_instance = nullptr;
-}
-
-FenraGdprManager::~FenraGdprManager() {
-  if (g_instance == this) g_instance = nullptr;
-}
 
 FenraGdprManager* FenraGdprManager::Instance() {
-  if (g_instance != nullptr) return g_instance;
+  if (instance != nullptr) return instance;
   Engine::Host* host = Engine::Host::Current();
   if (host == nullptr) return nullptr;
   if (auto* found = host->SceneRoot().GetComponentInChildren<FenraGdprManager>(true)) {
-    g_instance = found;
+    found->RegisterNow();
     return found;
   }
   Engine::Node* node = host->CreateNode("FenraGdprManager");
   node->SetDontDestroyOnLoad(true);
-  g_instance = node->AddComponent<FenraGdprManager>();
-  return g_instance;
+  node->AddComponent<FenraGdprManager>();
+  return instance;
 }
 
-void FenraGdprManager::Awake() {
-  if (g_instance == nullptr) g_instance = this;
-  if (g_instance == this) GetNode()->SetDontDestroyOnLoad(true);
-}
-
-void FenraGdprManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
+void FenraGdprManager::OnSingletonAwake() { GetNode()->SetDontDestroyOnLoad(true); }
 
 void FenraGdprManager::Init() {
   Platform::ConsentService* service = Platform::ConsentService::Current();

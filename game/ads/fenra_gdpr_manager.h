@@ -1,18 +1,18 @@
 #pragma once
 
-#include "engine/component.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <string>
 
 namespace FenraStudio::FenraLibs::GDPR {
 
 // The consent manager: runs the consent request of the consent service before any ad network
-// starts, then releases ad start-up exactly once.
-class FenraGdprManager : public Engine::Component {
+// starts, then releases ad start-up exactly once. The first manager is the instance, kept across
+// scene loads; a later one stays, as a manager that is not the instance.
+class FenraGdprManager : public SingletonBehaviour<FenraGdprManager, SingleInstanceRule::FirstWins> {
  public:
-  ~FenraGdprManager() override;
-  // Never null: the existing manager, else one found in the scene, else a new node
-  // "FenraGdprManager" carrying one, kept across scene loads.
+  // Never null while a scene host runs: the existing manager, else one found in the scene, else a
+  // new node "FenraGdprManager" carrying one, kept across scene loads.
   static FenraGdprManager* Instance();
 
   // Sends the consent-information request (not as under the age of consent). Returns at once;
@@ -23,8 +23,8 @@ class FenraGdprManager : public Engine::Component {
   bool isInitAdManagerCalled = false;
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnSingletonAwake() override;
+  void OnDuplicateAwake() override {}
 
  private:
   // Main thread: the consent flow has ended, with a form or without one.

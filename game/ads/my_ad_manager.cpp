@@ -16,7 +16,6 @@
 namespace FenraStudio::FenraLibs::AdsManager::CustomizableScripts {
 namespace {
 
-MyAdManager* g_instance = nullptr;
 using Fenra::Extensions::Database::ExtensionMethods::Count;
 
 bool OwnsRemoveAds() { return Count(ItemType::RemoveAds) == 1; }
@@ -56,20 +55,7 @@ RewardedAdResult ToResult(Platform::AdNetwork::RewardedOutcome outcome) {
 
 }  // namespace
 
-MyAdManager::~MyAdManager() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-MyAdManager* MyAdManager::Instance() { return g_instance; }
-
-void MyAdManager::Awake() {
-  GetNode()->SetDontDestroyOnLoad(true);
-  g_instance = this;  // a later instance replaces the reference
-}
-
-void MyAdManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
+void MyAdManager::OnSingletonAwake() { GetNode()->SetDontDestroyOnLoad(true); }
 
 void MyAdManager::Initialize() {
   Platform::AdNetwork* network = Platform::AdNetwork::Current();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/component.h"
 #include "engine/task.h"
 #include "game/data/enums.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <functional>
 
@@ -11,10 +11,10 @@ namespace FenraStudio::FenraLibs::AdsManager::CustomizableScripts {
 // The game's ad policy: decides from the wallet and the remote gates whether a banner, an
 // interstitial or a rewarded ad may be asked of the ad network, and does what the game does
 // around an ad (audio volume, the interstitial event, the interstitial pause after a reward).
-class MyAdManager : public Engine::Component {
+// The instance is the manager created last; every manager is kept across scene loads.
+class MyAdManager : public SingletonBehaviour<MyAdManager, SingleInstanceRule::LastWins> {
  public:
-  ~MyAdManager() override;
-  static MyAdManager* Instance();
+  static MyAdManager* Instance() { return instance; }
 
   // Starts the ad layer; once, at start-up, only when online.
   void Initialize();
@@ -27,8 +27,7 @@ class MyAdManager : public Engine::Component {
   static Engine::Task<RewardedAdResult> ShowRewardedAdAsync(std::function<void(RewardedAdResult)> onComplete = {});
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnSingletonAwake() override;
 
  private:
   bool initialized_ = false;

@@ -12,36 +12,19 @@
 
 namespace Fenra {
 namespace {
-GameManager* g_instance = nullptr;
-
 bool InternetReachable() {
   const Platform::Device* device = Platform::Device::Current();
   return device != nullptr && device->InternetReachable();
 }
 }  // namespace
 
-GameManager::~GameManager() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-GameManager* GameManager::Instance() { return g_instance; }
-
-void GameManager::Awake() {
-  if (g_instance != nullptr && g_instance != this) {
-    Engine::Destroy(GetNode());
-  } else {
-    g_instance = this;
-    GetNode()->SetDontDestroyOnLoad(true);
-  }
+void GameManager::OnSingletonAwake() {
+  GetNode()->SetDontDestroyOnLoad(true);
   if (Engine::Host* host = Engine::Host::Current()) host->SetTargetFrameRate(60);
 }
 
-void GameManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
 void GameManager::Start() {
-  if (g_instance != this) return;
+  if (instance != this) return;
   StartTask(StartUp());
 }
 

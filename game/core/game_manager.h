@@ -7,6 +7,7 @@
 #include "engine/event.h"
 #include "engine/task.h"
 #include "game/data/enums.h"
+#include "game/util/singleton_behaviour.h"
 
 namespace Fenra {
 
@@ -15,11 +16,11 @@ namespace Fenra {
 // request/commit protocol by which screens hand the game over to each other: a part that wants
 // another state only requests it; the part that owns the screen hides and then commits.
 // Pauses scaled time while the app has no focus, and writes the saved preferences to disk when the
-// app loses focus or pauses.
-class GameManager : public Engine::Component {
+// app loses focus or pauses. One instance, kept across scene loads: a second manager destroys its
+// own node.
+class GameManager : public SingletonBehaviour<GameManager, SingleInstanceRule::FirstWins> {
  public:
-  ~GameManager() override;
-  static GameManager* Instance();
+  static GameManager* Instance() { return instance; }
 
   // (old state, new state), raised on every commit before the new state is stored.
   Engine::Event<::GameState, ::GameState> onGameStateChange;
@@ -62,9 +63,8 @@ class GameManager : public Engine::Component {
   Engine::Task<void> InitializeGameServer();
 
  protected:
-  void Awake() override;
+  void OnSingletonAwake() override;
   void Start() override;
-  void OnDestroy() override;
   void OnApplicationFocus(bool hasFocus) override;
   void OnApplicationPause(bool paused) override;
 

@@ -16,8 +16,6 @@
 namespace Fenra {
 namespace {
 
-LocalizationManager* g_instance = nullptr;
-
 using Json = nlohmann::ordered_json;
 
 // A text member that may be absent or null in the file.
@@ -82,19 +80,8 @@ void from_json(const Json& j, TempLocalizationData& value) {
   value.deText = TextOf(j, "deText");
 }
 
-LocalizationManager::~LocalizationManager() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-LocalizationManager* LocalizationManager::Instance() { return g_instance; }
-
-void LocalizationManager::Awake() {
-  g_instance = this;
+void LocalizationManager::OnSingletonAwake() {
   if (localizedTexts.empty() && Engine::ResourceStore::Current() != nullptr) LoadTable(localizedTextsPath);
-}
-
-void LocalizationManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
 }
 
 bool LocalizationManager::LoadTable(std::string_view path) {

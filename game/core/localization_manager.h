@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/component.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,10 +49,9 @@ void from_json(const nlohmann::ordered_json& j, TempLocalizationData& value);
 // Portuguese 28, Italian 21, German 15. It is read when the manager wakes.
 //
 // The instance is the manager created last; it is cleared when that one is destroyed.
-class LocalizationManager final : public Engine::Component {
+class LocalizationManager final : public SingletonBehaviour<LocalizationManager, SingleInstanceRule::LastWins> {
  public:
-  ~LocalizationManager() override;
-  static LocalizationManager* Instance();
+  static LocalizationManager* Instance() { return instance; }
 
   // Scene data: the table's asset and the translators' import file (a JSON list of
   // TempLocalizationData rows), both asset paths.
@@ -83,8 +82,7 @@ class LocalizationManager final : public Engine::Component {
   void FindTexts() const;
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnSingletonAwake() override;
 };
 
 }  // namespace Fenra

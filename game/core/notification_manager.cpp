@@ -15,8 +15,6 @@
 namespace Fenra::Notifications {
 namespace {
 
-NotificationManager* g_instance = nullptr;
-
 using Json = nlohmann::ordered_json;
 
 std::string TextOf(const Json& j, const char* key) {
@@ -41,19 +39,8 @@ void from_json(const Json& j, Notification& value) {
   }
 }
 
-NotificationManager::~NotificationManager() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-NotificationManager* NotificationManager::Instance() { return g_instance; }
-
-void NotificationManager::Awake() {
-  g_instance = this;
+void NotificationManager::OnSingletonAwake() {
   if (notifications.empty() && Engine::ResourceStore::Current() != nullptr) LoadNotifications(notificationsPath);
-}
-
-void NotificationManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
 }
 
 bool NotificationManager::LoadNotifications(std::string_view path) {

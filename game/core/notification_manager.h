@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/component.h"
 #include "engine/task.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,10 +36,9 @@ void from_json(const nlohmann::ordered_json& j, Notification& value);
 // a JSON list of {"smallIcon", "largeIcon", "languages": [{"language", "title", "text"}, ...]}.
 //
 // The instance is the manager created last; it is cleared when that one is destroyed.
-class NotificationManager final : public Engine::Component {
+class NotificationManager final : public SingletonBehaviour<NotificationManager, SingleInstanceRule::LastWins> {
  public:
-  ~NotificationManager() override;
-  static NotificationManager* Instance();
+  static NotificationManager* Instance() { return instance; }
 
   static constexpr std::string_view ChannelId = "Tallyquest 2";
   static constexpr int ChannelImportance = 4;
@@ -62,8 +61,7 @@ class NotificationManager final : public Engine::Component {
   void ClearAllNotifications();
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnSingletonAwake() override;
 
  private:
   Engine::Task<void> ScheduleRoutine();

@@ -45,5 +45,7 @@ inline constexpr std::string_view UnreadableSuffix = ".unreadable-";
 inline constexpr std::string_view HasRate = "HasRate";
 // The next Main level index at which the hidden-avatar offer showed last.
 inline constexpr std::string_view SpecialAvatarCanvasShowLevel = "SpecialAvatarCanvasShowLevel";
+// The identifier of the game-server device login, made on the first login and kept from then on.
+inline constexpr std::string_view DeviceId = "deviceid";
 
 }  // namespace Fenra::PrefKeys

@@ -40,7 +40,7 @@ namespace Fenra {
 // and the senders are main-thread only.
 //
 // Single instance: the first one created becomes Instance(); a later one destroys its own node.
-class RemoteConfigManager final : public SingletonBehaviour<RemoteConfigManager> {
+class RemoteConfigManager final : public SingletonBehaviour<RemoteConfigManager, SingleInstanceRule::FirstWins> {
  public:
   using Value = Platform::RemoteConfigService::Value;
 

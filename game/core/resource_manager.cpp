@@ -11,8 +11,6 @@
 namespace Fenra {
 namespace {
 
-ResourceManager* g_instance = nullptr;
-
 constexpr int kEnglish = 10;
 
 std::string_view SpriteSizeName(SpriteSize size) {
@@ -39,19 +37,8 @@ std::string_view LeaderboardTabName(LeaderboardTab tab) {
 
 }  // namespace
 
-ResourceManager::~ResourceManager() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-ResourceManager* ResourceManager::Instance() { return g_instance; }
-
-void ResourceManager::Awake() {
-  g_instance = this;
+void ResourceManager::OnSingletonAwake() {
   if (resourceGroups.empty() && Engine::ResourceStore::Current() != nullptr) LoadResourceGroups(resourceGroupsPath);
-}
-
-void ResourceManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
 }
 
 bool ResourceManager::LoadResourceGroups(std::string_view path) {

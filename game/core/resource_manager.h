@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/component.h"
 #include "game/core/level_resource_group.h"
 #include "game/data/enums.h"
 #include "game/data/level_resource.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <memory>
 #include <optional>
@@ -24,10 +24,9 @@ namespace Fenra {
 // asset exists, else none.
 //
 // The instance is the manager created last; it is cleared when that one is destroyed.
-class ResourceManager final : public Engine::Component {
+class ResourceManager final : public SingletonBehaviour<ResourceManager, SingleInstanceRule::LastWins> {
  public:
-  ~ResourceManager() override;
-  static ResourceManager* Instance();
+  static ResourceManager* Instance() { return instance; }
 
   // Scene data.
   std::string resourceGroupsPath = "levels/groups.json";
@@ -56,8 +55,7 @@ class ResourceManager final : public Engine::Component {
   static std::string SpriteAssetPath(std::string_view path);
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnSingletonAwake() override;
 
  private:
   // path when its sprite asset exists, else none.

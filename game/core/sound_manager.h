@@ -28,7 +28,7 @@ namespace Fenra {
 //     "soundClips": [ { "soundType": "<SoundType member name>", "clips": ["<asset path>", ...] }, ... ] }
 //
 // One instance, kept across scene loads: a second manager destroys its own node.
-class SoundManager final : public SingletonBehaviour<SoundManager> {
+class SoundManager final : public SingletonBehaviour<SoundManager, SingleInstanceRule::FirstWins> {
  public:
   // The audio source of one playing effect: stops its platform source when it goes inactive or is
   // destroyed.

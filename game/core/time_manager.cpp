@@ -16,8 +16,6 @@
 namespace Fenra {
 namespace {
 
-TimeManager* g_instance = nullptr;
-
 namespace Items = Fenra::Extensions::Database::ExtensionMethods;
 
 int TicketRefillSeconds() {
@@ -26,18 +24,6 @@ int TicketRefillSeconds() {
 }
 
 }  // namespace
-
-TimeManager::~TimeManager() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-TimeManager* TimeManager::Instance() { return g_instance; }
-
-void TimeManager::Awake() { g_instance = this; }
-
-void TimeManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
 
 void TimeManager::Start() { StartTask(Clock()); }
 

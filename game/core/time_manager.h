@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/component.h"
 #include "engine/date_time.h"
 #include "engine/event.h"
 #include "engine/task.h"
+#include "game/util/singleton_behaviour.h"
 
 namespace Fenra {
 
@@ -14,10 +14,9 @@ namespace Fenra {
 // While the time scale is 0 the clock stands still, so "PlayTime" counts seconds of play.
 //
 // The instance is the manager created last; it is cleared when that one is destroyed.
-class TimeManager final : public Engine::Component {
+class TimeManager final : public SingletonBehaviour<TimeManager, SingleInstanceRule::LastWins> {
  public:
-  ~TimeManager() override;
-  static TimeManager* Instance();
+  static TimeManager* Instance() { return instance; }
 
   // The refill period when no RemoteConfigManager exists.
   static constexpr int DefaultTicketRefillTime = 300;
@@ -42,9 +41,7 @@ class TimeManager final : public Engine::Component {
   void UpdateTicket(Engine::DateTime now);
 
  protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   Engine::Task<void> Clock();

@@ -7,7 +7,7 @@ namespace Fenra {
 // Holds whether vibration may be used. The saved "Vibration" switch is kept by PrefsHelper and shown
 // by the settings; nothing in the game vibrates yet or reads this flag. One instance, kept across
 // scene loads: a second manager destroys its own node.
-class VibrationManager final : public SingletonBehaviour<VibrationManager> {
+class VibrationManager final : public SingletonBehaviour<VibrationManager, SingleInstanceRule::FirstWins> {
  public:
   static VibrationManager* Instance();
 

@@ -247,10 +247,6 @@ constexpr auto kReportData = JsonFields::Fields(
 
 }  // namespace
 
-namespace Detail {
-void LogParseFailure(std::string_view what) { Engine::Log::Error("JSON text could not be read: {}", what); }
-}  // namespace Detail
-
 void to_json(Json& j, const LevelCompleteStat& value) { JsonFields::Write<Codec>(j, value, kLevelCompleteStat); }
 void from_json(const Json& j, LevelCompleteStat& value) { JsonFields::Read<Codec>(j, value, kLevelCompleteStat); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/enums.h"
+#include "game/util/guard.h"
 
 #include <nlohmann/json.hpp>
 
@@ -185,16 +186,12 @@ std::string ToJsonText(const T& value) {
 
 // The JSON text parsed as a T; none (and an error line naming what failed) when the text is not
 // JSON or not of T's form.
-namespace Detail {
-void LogParseFailure(std::string_view what);
-}
 template <class T>
 std::optional<T> ParseJsonText(std::string_view text) {
   try {
     return Json::parse(text).template get<T>();
   } catch (const nlohmann::json::exception& e) {
-    Detail::LogParseFailure(e.what());
-    return std::nullopt;
+    return Fenra::Guard::Fail("ParseJsonText", std::string("JSON text could not be read: ") + e.what(), std::nullopt);
   }
 }
 

@@ -44,7 +44,7 @@ namespace Fenra::Database {
 //
 // Main thread only. Single instance: the first store created becomes Instance(); a later one
 // destroys its own node. The instance's node survives scene loads.
-class Database : public SingletonBehaviour<Database> {
+class Database : public SingletonBehaviour<Database, SingleInstanceRule::FirstWins> {
  public:
   using LevelData = Classes::LevelData;
   using LevelDataList = Classes::LevelDataList;

@@ -7,10 +7,12 @@
 #include "engine/random.h"
 #include "game/core/constants.h"
 #include "game/core/level_resource_group.h"
+#include "game/core/pref_keys.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
 #include "game/data/enums.h"
 #include "game/data/race/score_data.h"
+#include "game/util/guard.h"
 #include "platform/device.h"
 #include "platform/game_server/credential_store.h"
 
@@ -48,10 +50,6 @@ GS::ApiError DestroyedError() { return GS::ApiError{0, 0, "the game-server manag
 std::string Describe(const GS::ApiError& error) {
   if (error.IsTransport()) return fmt::format("network failure: {}", error.message);
   return fmt::format("server answered {} (code {}): {}", error.httpStatus, error.code, error.message);
-}
-
-void LogFailure(std::string_view operation, const GS::ApiError& error) {
-  Engine::Log::Operation(LogLevel::Error, operation, Describe(error));
 }
 
 std::int32_t Clamp32(std::int64_t value) {
@@ -265,23 +263,23 @@ Engine::Task<GameServerManager::Result<GS::Session>> GameServerManager::Authenti
   const Self self(this);
   GS::Client* client = Client();
   if (client == nullptr) {
-    LogFailure("AuthenticateAsync", NoClientError());
+    Fenra::Guard::Fail("AuthenticateAsync", Describe(NoClientError()));
     co_return NoClientError();
   }
 
   Engine::PrefsStore* prefs = Engine::PrefsStore::Current();
   std::string deviceId;
-  if (prefs != nullptr) deviceId = prefs->GetString(DeviceIdPrefKey);
+  if (prefs != nullptr) deviceId = prefs->GetString(PrefKeys::DeviceId);
   if (deviceId.empty()) {
     if (Platform::Device* device = Platform::Device::Current()) deviceId = device->DeviceIdentifier();
   }
   if (deviceId.empty()) {
     const GS::ApiError error{0, 0, "there is no device identifier to log in with"};
-    LogFailure("AuthenticateAsync", error);
+    Fenra::Guard::Fail("AuthenticateAsync", Describe(error));
     co_return error;
   }
   if (prefs != nullptr) {
-    prefs->SetString(DeviceIdPrefKey, deviceId);
+    prefs->SetString(PrefKeys::DeviceId, deviceId);
     // The identifier is the account: keep it on disk before the server learns it.
     prefs->Flush();
   } else {
@@ -330,7 +328,7 @@ Engine::Task<GameServerManager::Result<GS::Session>> GameServerManager::RefreshS
   Engine::Task<Result<GS::Session>> call = client->RefreshSession(session.refreshToken);
   Result<GS::Session> refreshed = co_await call;
   if (!self) co_return DestroyedError();
-  if (!refreshed) LogFailure("RefreshSessionAsync", refreshed.Error());
+  if (!refreshed) Fenra::Guard::Fail("RefreshSessionAsync", Describe(refreshed.Error()));
   co_return refreshed;
 }
 
@@ -381,7 +379,7 @@ Engine::Task<GameServerManager::Result<Platform::GameServer::Client*>> GameServe
   if (!checked.Value()) co_return static_cast<GS::Client*>(nullptr);
   GS::Client* client = Client();
   if (client == nullptr) {
-    LogFailure(operation, NoClientError());
+    Fenra::Guard::Fail(operation, Describe(NoClientError()));
     co_return NoClientError();
   }
   co_return client;
@@ -400,7 +398,7 @@ Engine::Task<GameServerManager::Result<bool>> GameServerManager::AddScore(std::s
   const Result<GS::LeaderboardRecord> written = co_await call;
   if (!self) co_return DestroyedError();
   if (!written) {
-    LogFailure("AddScore", written.Error());
+    Fenra::Guard::Fail("AddScore", Describe(written.Error()));
     co_return written.Error();
   }
   co_return true;
@@ -417,7 +415,7 @@ Engine::Task<GameServerManager::Result<bool>> GameServerManager::DeleteScore(std
   const Result<GS::Empty> deleted = co_await call;
   if (!self) co_return DestroyedError();
   if (!deleted) {
-    LogFailure("DeleteScore", deleted.Error());
+    Fenra::Guard::Fail("DeleteScore", Describe(deleted.Error()));
     co_return deleted.Error();
   }
   co_return true;
@@ -437,7 +435,7 @@ GameServerManager::GetLeaderboardRecords(std::string leaderboardId) {
   const Result<GS::LeaderboardRecordList> listed = co_await call;
   if (!self) co_return Out(DestroyedError());
   if (!listed) {
-    LogFailure("GetLeaderboardRecords", listed.Error());
+    Fenra::Guard::Fail("GetLeaderboardRecords", Describe(listed.Error()));
     co_return Out(listed.Error());
   }
   LeaderboardRecords records;
@@ -461,7 +459,7 @@ Engine::Task<GameServerManager::Result<std::optional<Classes::LeaderboardRecord>
   const Result<GS::LeaderboardRecordList> listed = co_await call;
   if (!self) co_return Out(DestroyedError());
   if (!listed) {
-    LogFailure("GetPlayerRecord", listed.Error());
+    Fenra::Guard::Fail("GetPlayerRecord", Describe(listed.Error()));
     co_return Out(listed.Error());
   }
   const auto& list = listed.Value();
@@ -488,7 +486,7 @@ Engine::Task<GameServerManager::Result<bool>> GameServerManager::UpdateUsername(
   const Result<GS::Empty> updated = co_await update;
   if (!self) co_return DestroyedError();
   if (!updated) {
-    LogFailure("UpdateUsername", updated.Error());
+    Fenra::Guard::Fail("UpdateUsername", Describe(updated.Error()));
     if (updated.Error().IsTransport()) co_return updated.Error();
     co_return false;
   }
@@ -496,7 +494,7 @@ Engine::Task<GameServerManager::Result<bool>> GameServerManager::UpdateUsername(
   const Result<GS::Account> account = co_await fetch;
   if (!self) co_return DestroyedError();
   if (!account) {
-    LogFailure("UpdateUsername", account.Error());
+    Fenra::Guard::Fail("UpdateUsername", Describe(account.Error()));
     if (account.Error().IsTransport()) co_return account.Error();
     co_return false;
   }
@@ -518,7 +516,7 @@ GameServerManager::GetAroundUsers(std::string leaderboardId) {
   const Result<GS::LeaderboardRecordList> listed = co_await call;
   if (!self) co_return Out(DestroyedError());
   if (!listed) {
-    LogFailure("GetAroundUsers", listed.Error());
+    Fenra::Guard::Fail("GetAroundUsers", Describe(listed.Error()));
     co_return Out(listed.Error());
   }
   std::optional<Classes::LeaderboardRecord> own;
@@ -562,7 +560,7 @@ Engine::Task<void> GameServerManager::WriteReport(Platform::GameServer::Session 
   objects.push_back(std::move(object));
   Engine::Task<Result<std::vector<GS::StorageObjectAck>>> call = client->WriteStorageObjects(session, std::move(objects));
   const Result<std::vector<GS::StorageObjectAck>> written = co_await call;
-  if (!written) LogFailure("SendReportData", written.Error());
+  if (!written) Fenra::Guard::Fail("SendReportData", Describe(written.Error()));
 }
 
 std::string GameServerManager::FilterDisplayName(std::string_view wanted) {
@@ -691,7 +689,7 @@ Engine::Task<std::optional<RoomData>> GameServerManager::GetTournamentRoom() {
   const Result<std::string> reply = co_await call;
   if (!self) co_return std::nullopt;
   if (!reply) {
-    LogFailure("GetTournamentRoom", reply.Error());
+    Fenra::Guard::Fail("GetTournamentRoom", Describe(reply.Error()));
     co_return std::nullopt;
   }
   if (reply.Value().empty()) {
@@ -718,7 +716,7 @@ Engine::Task<std::optional<RoomData>> GameServerManager::JoinTournamentRoom() {
   const Result<std::string> reply = co_await call;
   if (!self) co_return std::nullopt;
   if (!reply) {
-    LogFailure("JoinTournamentRoom", reply.Error());
+    Fenra::Guard::Fail("JoinTournamentRoom", Describe(reply.Error()));
     co_return std::nullopt;
   }
   co_return ConvertToRoomData(reply.Value());
@@ -735,7 +733,7 @@ Engine::Task<bool> GameServerManager::AddScoreTournamentRoom(int score, std::str
   const Result<std::string> reply = co_await call;
   if (!self) co_return false;
   if (!reply) {
-    LogFailure("AddScoreTournamentRoom", reply.Error());
+    Fenra::Guard::Fail("AddScoreTournamentRoom", Describe(reply.Error()));
     co_return false;
   }
   co_return !reply.Value().empty();
@@ -753,7 +751,7 @@ Engine::Task<bool> GameServerManager::UpdateShowResultTournamentRoom(std::string
   const Result<std::string> reply = co_await call;
   if (!self) co_return false;
   if (!reply) {
-    LogFailure("UpdateShowResultTournamentRoom", reply.Error());
+    Fenra::Guard::Fail("UpdateShowResultTournamentRoom", Describe(reply.Error()));
     co_return false;
   }
   co_return true;

@@ -49,7 +49,7 @@ namespace Fenra::Database {
 //
 // Single instance (SingletonBehaviour): the first one created becomes Instance(); a later one
 // destroys its own node. Not kept across scenes.
-class GameServerManager final : public SingletonBehaviour<GameServerManager> {
+class GameServerManager final : public SingletonBehaviour<GameServerManager, SingleInstanceRule::FirstWins> {
  public:
   template <class T>
   using Result = Platform::GameServer::Result<T>;
@@ -79,8 +79,6 @@ class GameServerManager final : public SingletonBehaviour<GameServerManager> {
   static constexpr std::string_view AddScoreTournamentRoomRPC = "AddScoreTournamentRoom";
   static constexpr std::string_view UpdateShowResultTournamentRoomRPC = "UpdateShowResultTournamentRoom";
 
-  // The saved preference holding the identifier of the device login.
-  static constexpr std::string_view DeviceIdPrefKey = "deviceid";
   // Entry names of the session's tokens in the credential store.
   static constexpr std::string_view AuthTokenCredential = "gameserver.auth_token";
   static constexpr std::string_view RefreshTokenCredential = "gameserver.refresh_token";

@@ -8,6 +8,7 @@
 #include "game/core/localization_manager.h"
 #include "game/core/sound_manager.h"
 #include "game/ui/ui_element.h"
+#include "game/util/guard.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,10 +44,6 @@ std::optional<std::size_t> ParseMember(const Json& value, const std::array<std::
     if (number >= 0 && static_cast<std::size_t>(number) < N) return static_cast<std::size_t>(number);
   }
   return std::nullopt;
-}
-
-void LogError(const std::string& message) {
-  Engine::Log::Operation(Engine::LogLevel::Error, "CompleteAnimation", message);
 }
 
 const Json* ArrayField(const Json& object, const char* key) {
@@ -121,25 +118,27 @@ std::optional<GameModeId> CompleteAnimation::ParseGameMode(const Json& value) {
 
 std::optional<CompleteAnimation::Table> CompleteAnimation::ParseTable(const Json& json) {
   if (!json.is_object()) {
-    LogError("the reaction table is not an object");
+    Fenra::Guard::Fail("CompleteAnimation", "the reaction table is not an object");
     return std::nullopt;
   }
   const Json* groups = ArrayField(json, "answerGameModeGroup");
   const Json* pictures = ArrayField(json, "characters");
   if (groups == nullptr || pictures == nullptr) {
-    LogError("the reaction table needs the lists \"answerGameModeGroup\" and \"characters\"");
+    Fenra::Guard::Fail("CompleteAnimation",
+                       "the reaction table needs the lists \"answerGameModeGroup\" and \"characters\"");
     return std::nullopt;
   }
   Table table;
   for (const Json& entry : *pictures) {
     if (!entry.is_object() || !entry.contains("character")) {
-      LogError("a character entry is not an object with a character");
+      Fenra::Guard::Fail("CompleteAnimation", "a character entry is not an object with a character");
       continue;
     }
     const std::optional<AnswerCharacter> character = ParseCharacter(entry["character"]);
     const auto sprite = entry.find("sprite");
     if (!character || sprite == entry.end() || !sprite->is_string()) {
-      LogError("the character entry " + entry.dump() + " names no known character or no sprite");
+      Fenra::Guard::Fail("CompleteAnimation",
+                         "the character entry " + entry.dump() + " names no known character or no sprite");
       continue;
     }
     table.characters.push_back({*character, sprite->get<std::string>()});
@@ -149,7 +148,8 @@ std::optional<CompleteAnimation::Table> CompleteAnimation::ParseTable(const Json
         entry.is_object() && entry.contains("gameMode") ? ParseGameMode(entry["gameMode"]) : std::nullopt;
     const Json* conditions = entry.is_object() ? ArrayField(entry, "answerGroups") : nullptr;
     if (!mode || conditions == nullptr) {
-      LogError("a mode group names no known game mode or has no \"answerGroups\" list");
+      Fenra::Guard::Fail("CompleteAnimation",
+                         "a mode group names no known game mode or has no \"answerGroups\" list");
       continue;
     }
     // A plain copy: reading the optional inside the loops below trips g++ 12's flow analysis.
@@ -162,8 +162,9 @@ std::optional<CompleteAnimation::Table> CompleteAnimation::ParseTable(const Json
                                                      : std::nullopt;
       const Json* lines = conditionEntry.is_object() ? ArrayField(conditionEntry, "answerDatas") : nullptr;
       if (!condition || lines == nullptr) {
-        LogError("an outcome group of " + std::string(::Enums::GameMode::ToString(gameMode)) +
-                 " names no known outcome or has no \"answerDatas\" list");
+        Fenra::Guard::Fail("CompleteAnimation", "an outcome group of " +
+                                                    std::string(::Enums::GameMode::ToString(gameMode)) +
+                                                    " names no known outcome or has no \"answerDatas\" list");
         continue;
       }
       const Condition outcome = *condition;
@@ -174,8 +175,9 @@ std::optional<CompleteAnimation::Table> CompleteAnimation::ParseTable(const Json
         const std::optional<AnswerCharacter> character =
             line.is_object() && line.contains("character") ? ParseCharacter(line["character"]) : std::nullopt;
         if (!line.is_object() || text == line.end() || !text->is_string() || !character) {
-          LogError("a line of " + std::string(::Enums::GameMode::ToString(gameMode)) + "/" +
-                   std::string(ToString(outcome)) + " has no text or no known character");
+          Fenra::Guard::Fail("CompleteAnimation", "a line of " + std::string(::Enums::GameMode::ToString(gameMode)) +
+                                                      "/" + std::string(ToString(outcome)) +
+                                                      " has no text or no known character");
           continue;
         }
         AnswerData data;
@@ -211,12 +213,6 @@ bool CompleteAnimation::LoadTable(std::string_view path) {
   return true;
 }
 
-void CompleteAnimation::Awake() { instance_ = this; }
-
-void CompleteAnimation::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
-}
-
 CompleteAnimation::AnswerData* CompleteAnimation::FindAnswer(GameModeId mode, Condition condition) {
   for (AnswerGameModeGroup& group : answerGameModeGroup) {
     if (group.gameMode == mode) return group.GetAnswer(condition);
@@ -228,8 +224,8 @@ Engine::Task<void> CompleteAnimation::Show(GameModeId mode, Condition condition)
   Engine::Log::Debug("{}---{}", ::Enums::GameMode::ToString(mode), ToString(condition));
   const AnswerData* answer = FindAnswer(mode, condition);
   if (answer == nullptr) {
-    LogError("no reaction line for " + std::string(::Enums::GameMode::ToString(mode)) + "/" +
-             std::string(ToString(condition)));
+    Fenra::Guard::Fail("CompleteAnimation", "no reaction line for " + std::string(::Enums::GameMode::ToString(mode)) +
+                                                "/" + std::string(ToString(condition)));
     co_return;
   }
   if (Fenra::UI::UIElement* panel = uiElement.Get()) StartTask(panel->Show());

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/component.h"
 #include "engine/object.h"
 #include "engine/task.h"
 #include "game/data/enums.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -34,7 +34,7 @@ namespace Fenra::GameMode {
 //         "answerGroups": [ { "condition": "A",
 //             "answerDatas": [ { "text": "<text key>", "character": "Brindle", "isShow": false } ] } ] } ] }
 // Modes, outcomes and characters are written by member name or number; "isShow" may be left out.
-class CompleteAnimation : public Engine::Component {
+class CompleteAnimation : public SingletonBehaviour<CompleteAnimation, SingleInstanceRule::LastWins> {
  public:
   enum class Condition : std::int32_t { A = 0, B = 1, C = 2, D = 3, E = 4, WIN = 5, LOOSE = 6, MULTIPLE_STREAK = 7 };
   enum class AnswerCharacter : std::int32_t {
@@ -77,7 +77,7 @@ class CompleteAnimation : public Engine::Component {
     std::vector<Character> characters;
   };
 
-  static CompleteAnimation* Instance() { return instance_; }
+  static CompleteAnimation* Instance() { return instance; }
 
   static std::string_view ToString(Condition condition);
   static std::string_view ToString(AnswerCharacter character);
@@ -110,14 +110,8 @@ class CompleteAnimation : public Engine::Component {
   // Completes once playingAnimation is false (tested every 10 ms of real time).
   Engine::Task<void> WaitAnimation();
 
- protected:
-  void Awake() override;
-  void OnDestroy() override;
-
  private:
   AnswerData* FindAnswer(::Enums::GameMode::GameMode mode, Condition condition);
-
-  inline static CompleteAnimation* instance_ = nullptr;
 };
 
 }  // namespace Fenra::GameMode

@@ -8,6 +8,7 @@
 #include "game/modes/play_canvas.h"
 #include "game/modes/success_canvas.h"
 #include "game/ui/animation/animation_extensions.h"
+#include "game/util/guard.h"
 
 #include <utility>
 
@@ -16,14 +17,10 @@ namespace {
 
 using AnimationExtensions = Fenra::Extensions::UI::Animation::ExtensionMethods;
 
-void LogError(std::string_view operation, std::string_view message) {
-  Engine::Log::Operation(Engine::LogLevel::Error, operation, message);
-}
-
 // Hides one screen; a missing one is logged and completes at once.
 Engine::Task<void> HideCanvas(GameModeCanvas* canvas, std::string_view name) {
   if (canvas == nullptr) {
-    LogError("GameMode.HideCanvases", fmt::format("the {} is missing", name));
+    Fenra::Guard::Fail("GameMode.HideCanvases", fmt::format("the {} is missing", name));
     co_return;
   }
   Engine::Task<void> hidden = canvas->Hide();
@@ -33,7 +30,7 @@ Engine::Task<void> HideCanvas(GameModeCanvas* canvas, std::string_view name) {
 // Shows one screen; a missing one is logged and completes at once.
 Engine::Task<void> ShowCanvas(GameModeCanvas* canvas, std::string_view operation, std::string_view name) {
   if (canvas == nullptr) {
-    LogError(operation, fmt::format("the {} is missing", name));
+    Fenra::Guard::Fail(operation, fmt::format("the {} is missing", name));
     co_return;
   }
   Engine::Task<void> shown = canvas->Show();
@@ -45,7 +42,7 @@ Engine::Task<void> ShowCanvas(GameModeCanvas* canvas, std::string_view operation
 void GameMode::Start() {
   GameManager* game = GameManager::Instance();
   if (game == nullptr) {
-    LogError("GameMode.Start", "no GameManager exists; the mode cannot be entered");
+    Fenra::Guard::Fail("GameMode.Start", "no GameManager exists; the mode cannot be entered");
   } else {
     stateChangeSubscription_ =
         game->onGameStateChange.Subscribe([this](::GameState from, ::GameState to) { ShowGameMode(from, to); });
@@ -77,7 +74,7 @@ Engine::Task<void> GameMode::LeaveToMainMenu() {
   co_await hidden;
   GameManager* game = GameManager::Instance();
   if (game == nullptr) {
-    LogError("GameMode.OnGameStateChangeRequest", "no GameManager exists to commit the main menu");
+    Fenra::Guard::Fail("GameMode.OnGameStateChangeRequest", "no GameManager exists to commit the main menu");
     co_return;
   }
   game->SetGameState(::GameState::Main);
@@ -254,11 +251,11 @@ void GameMode::OnSelectLevel(const std::string& groupID, std::shared_ptr<LevelDa
   playingGroup = groupID;
   PlayCanvas* canvas = playCanvas.Get();
   if (canvas == nullptr) {
-    LogError("GameMode.OnSelectLevel", "the play canvas is missing");
+    Fenra::Guard::Fail("GameMode.OnSelectLevel", "the play canvas is missing");
     return;
   }
   if (levelData == nullptr) {
-    LogError("GameMode.OnSelectLevel", "no level data was selected");
+    Fenra::Guard::Fail("GameMode.OnSelectLevel", "no level data was selected");
     return;
   }
   canvas->SetLevelData(gameMode, groupID, *levelData);
@@ -268,11 +265,11 @@ void GameMode::OnLevelSuccess(const LevelData& levelData) {
   if (SuccessCanvas* canvas = successCanvas.Get()) {
     canvas->SetLevelData(levelData);
   } else {
-    LogError("GameMode.OnLevelSuccess", "the success canvas is missing");
+    Fenra::Guard::Fail("GameMode.OnLevelSuccess", "the success canvas is missing");
   }
   Database::Database* database = Database::Database::Instance();
   if (database == nullptr) {
-    LogError("GameMode.OnLevelSuccess", "no Database exists; the level is not recorded");
+    Fenra::Guard::Fail("GameMode.OnLevelSuccess", "no Database exists; the level is not recorded");
     return;
   }
   database->UpdateLevelStatus(gameMode, playingGroup, levelData, false);
@@ -281,7 +278,7 @@ void GameMode::OnLevelSuccess(const LevelData& levelData) {
 void GameMode::OnLevelFailed(const LevelData& levelData) {
   Database::Database* database = Database::Database::Instance();
   if (database == nullptr) {
-    LogError("GameMode.OnLevelFailed", "no Database exists; the level is not recorded");
+    Fenra::Guard::Fail("GameMode.OnLevelFailed", "no Database exists; the level is not recorded");
     return;
   }
   database->UpdateLevelStatus(gameMode, playingGroup, levelData, false);
@@ -290,7 +287,7 @@ void GameMode::OnLevelFailed(const LevelData& levelData) {
 void GameMode::MainMenu() {
   GameManager* game = GameManager::Instance();
   if (game == nullptr) {
-    LogError("GameMode.MainMenu", "no GameManager exists");
+    Fenra::Guard::Fail("GameMode.MainMenu", "no GameManager exists");
     return;
   }
   game->GameStateRequest(::GameState::Main);

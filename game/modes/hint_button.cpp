@@ -42,11 +42,12 @@ Engine::Task<void> HintButton::OnStateChanged(Enums::UI::State from, Enums::UI::
 }
 
 void HintButton::OnPointerDownHasActive() {
-  for (const std::string_view id : kHintTutorialSteps) {
+  for (std::string_view step : kHintTutorialSteps) {
+    const std::string id(step);
     if (hideTutorial) {
-      hideTutorial(std::string(id));
+      hideTutorial(id);
     } else if (TutorialManager* tutorial = TutorialManager::Instance()) {
-      StartTask(tutorial->HideTutorial(std::string(id)));
+      StartTask(tutorial->HideTutorial(id));
     }
   }
   if (Items::Count(Type()) <= 0) {

@@ -11,7 +11,7 @@ class UIElement;
 namespace Fenra {
 
 // The notice that the game server could not be reached. One instance.
-class ConnectionFailedCanvas final : public SingletonBehaviour<ConnectionFailedCanvas> {
+class ConnectionFailedCanvas final : public SingletonBehaviour<ConnectionFailedCanvas, SingleInstanceRule::FirstWins> {
  public:
   static ConnectionFailedCanvas* Instance() { return instance; }
 

@@ -3,24 +3,6 @@
 #include <utility>
 
 namespace Fenra {
-namespace {
-InfoCanvas* g_instance = nullptr;
-}
-
-InfoCanvas::InfoCanvas() {
-  if (g_instance == nullptr) g_instance = this;
-}
-
-InfoCanvas::~InfoCanvas() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-InfoCanvas* InfoCanvas::Instance() { return g_instance; }
-
-void InfoCanvas::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-  UIElement::OnDestroy();
-}
 
 Engine::Task<void> InfoCanvas::Show(std::string text) {
   return ShowRoutine(Engine::WeakRef<InfoCanvas>(this), std::move(text));

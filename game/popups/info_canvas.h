@@ -3,6 +3,7 @@
 #include "engine/object.h"
 #include "engine/task.h"
 #include "game/ui/ui_element.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <string>
 
@@ -10,12 +11,12 @@ namespace Fenra {
 
 // A generic information popup: shows like any UI element, then fills itself from a text. The
 // first one created is the instance, from its construction on: popups usually wait inactive
-// until they are first shown, so the instance cannot wait for an activation.
-class InfoCanvas : public Fenra::UI::UIElement {
+// until they are first shown, so the instance cannot wait for an activation. A later one stays, as
+// a popup that is not the instance.
+class InfoCanvas : public SingletonBehaviour<InfoCanvas, SingleInstanceRule::FirstWins, Fenra::UI::UIElement> {
  public:
-  InfoCanvas();
-  ~InfoCanvas() override;
-  static InfoCanvas* Instance();
+  InfoCanvas() { RegisterNow(); }
+  static InfoCanvas* Instance() { return instance; }
 
   using UIElement::Show;
   // Runs the element's Show, waits for it, then Initialize(text) (when the canvas still exists).
@@ -24,7 +25,7 @@ class InfoCanvas : public Fenra::UI::UIElement {
   virtual void Initialize(const std::string& text);
 
  protected:
-  void OnDestroy() override;
+  void OnDuplicateAwake() override {}
 
  private:
   static Engine::Task<void> ShowRoutine(Engine::WeakRef<InfoCanvas> self, std::string text);

@@ -12,7 +12,7 @@ namespace Fenra {
 
 // The full-screen loading overlay shown while the game waits on something slow. The back key is
 // switched off while it is up. One instance.
-class LoadingCanvas final : public SingletonBehaviour<LoadingCanvas> {
+class LoadingCanvas final : public SingletonBehaviour<LoadingCanvas, SingleInstanceRule::FirstWins> {
  public:
   static LoadingCanvas* Instance() { return instance; }
 

@@ -12,7 +12,7 @@ namespace Fenra {
 
 // The quit confirmation popup. Opened by the back key on the main menu when nothing else is open;
 // while shown, its close action is the top of the back-key stack. One instance.
-class QuitGameCanvas final : public SingletonBehaviour<QuitGameCanvas> {
+class QuitGameCanvas final : public SingletonBehaviour<QuitGameCanvas, SingleInstanceRule::FirstWins> {
  public:
   static QuitGameCanvas* Instance() { return instance; }
 

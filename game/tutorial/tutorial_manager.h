@@ -29,7 +29,7 @@ namespace Fenra {
 // when the overlay starts); the screens
 // bind each step's raised canvases and objects by id (FindStep). Without the table the steps set by
 // code are kept.
-class TutorialManager final : public SingletonBehaviour<TutorialManager> {
+class TutorialManager final : public SingletonBehaviour<TutorialManager, SingleInstanceRule::FirstWins> {
  public:
   static TutorialManager* Instance() { return instance; }
 

@@ -8,27 +8,6 @@
 #include <algorithm>
 
 namespace Fenra::Events {
-namespace {
-ButtonManager* g_instance = nullptr;
-}
-
-ButtonManager::~ButtonManager() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-ButtonManager* ButtonManager::Instance() { return g_instance; }
-
-void ButtonManager::Awake() {
-  if (g_instance != nullptr && g_instance != this) {
-    Engine::Destroy(GetNode());
-    return;
-  }
-  g_instance = this;
-}
-
-void ButtonManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
 
 void ButtonManager::AddEventToBackButton(BackAction action) { onBackButtonPressActions.push_back(std::move(action)); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/component.h"
 #include "game/ui/back_action.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <functional>
 #include <vector>
@@ -11,11 +11,11 @@ namespace Fenra::Events {
 // The device back key's one meaning at a time: every popup or page that can be closed pushes its
 // close action when it opens and removes it when it closes; a back press runs the newest action.
 // With nothing pushed, a back press on the main menu opens the quit prompt. The key (Escape, the
-// desktop's back key) is polled once per frame and ignored while a tutorial step is shown.
-class ButtonManager : public Engine::Component {
+// desktop's back key) is polled once per frame and ignored while a tutorial step is shown. One
+// instance: a second manager destroys its own node.
+class ButtonManager : public SingletonBehaviour<ButtonManager, SingleInstanceRule::FirstWins> {
  public:
-  ~ButtonManager() override;
-  static ButtonManager* Instance();
+  static ButtonManager* Instance() { return instance; }
 
   // Newest last. Duplicates are allowed.
   std::vector<BackAction> onBackButtonPressActions;
@@ -35,9 +35,7 @@ class ButtonManager : public Engine::Component {
   void OnClickBackButton();
 
  protected:
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 };
 
 }  // namespace Fenra::Events

@@ -14,8 +14,6 @@
 namespace Fenra {
 namespace {
 
-ItemParticleAnimationManager* g_instance = nullptr;
-
 // The registered counters in the order they registered.
 std::vector<Engine::WeakRef<ItemModule>>& FlightTargets() {
   static std::vector<Engine::WeakRef<ItemModule>> targets;
@@ -61,24 +59,10 @@ class CompletionMark {
 
 }  // namespace
 
-ItemParticleAnimationManager::~ItemParticleAnimationManager() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-ItemParticleAnimationManager* ItemParticleAnimationManager::Instance() { return g_instance; }
-
-void ItemParticleAnimationManager::Awake() {
-  if (g_instance != nullptr && g_instance != this) {
-    Engine::Log::Operation(Engine::LogLevel::Warning, "ItemParticleAnimationManager",
-                           "a second manager was created; it removes its object");
-    Engine::Destroy(GetNode());
-    return;
-  }
-  g_instance = this;
-}
-
-void ItemParticleAnimationManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
+void ItemParticleAnimationManager::OnDuplicateAwake() {
+  Engine::Log::Operation(Engine::LogLevel::Warning, "ItemParticleAnimationManager",
+                         "a second manager was created; it removes its object");
+  SingletonBehaviour::OnDuplicateAwake();
 }
 
 const Fenra::ParticleSample* ItemParticleAnimationManager::FindSample(ItemType type) const {

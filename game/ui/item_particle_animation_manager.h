@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/data/enums.h"
 #include "game/ui/particle_sample.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <functional>
 #include <memory>
@@ -18,14 +19,15 @@ class ItemModule;
 
 // Starts the item icon flights: small copies of a wallet item's icon that burst out where a
 // reward is shown and fly to the item's counter (see ItemParticleAnimation for one flight).
-// Created with the main scene and kept for the whole run; the first one is the instance.
+// Created with the main scene and kept for the whole run; the first one is the instance, and a
+// later one, logged as a warning, destroys its own node.
 //
 // Each flight runs as work of this manager (its task scope): a caller that stops waiting does
 // not stop the flight, and nothing of a flight resumes once the manager is gone.
-class ItemParticleAnimationManager : public Engine::Component {
+class ItemParticleAnimationManager
+    : public SingletonBehaviour<ItemParticleAnimationManager, SingleInstanceRule::FirstWins> {
  public:
-  ~ItemParticleAnimationManager() override;
-  static ItemParticleAnimationManager* Instance();
+  static ItemParticleAnimationManager* Instance() { return instance; }
 
   // The running flights, from their start until their end step.
   std::vector<Engine::WeakRef<ItemParticleAnimation>> animations;
@@ -79,8 +81,7 @@ class ItemParticleAnimationManager : public Engine::Component {
   Engine::UI::RectTransform* FindTarget(ItemType type, const Engine::UI::RectTransform& startPosition) const;
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnDuplicateAwake() override;
 
  private:
   const Fenra::ParticleSample* FindSample(ItemType type) const;

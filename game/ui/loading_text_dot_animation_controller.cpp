@@ -10,24 +10,7 @@ namespace Fenra {
 using FenraStudio::FenraLibs::Utilities::RoutineManager;
 using FenraStudio::FenraLibs::Utilities::RoutineManagerExtensions;
 
-LoadingTextDotAnimationController* LoadingTextDotAnimationController::s_instance = nullptr;
-
-LoadingTextDotAnimationController::~LoadingTextDotAnimationController() {
-  if (s_instance == this) s_instance = nullptr;
-}
-
-void LoadingTextDotAnimationController::Awake() {
-  if (s_instance != nullptr && s_instance != this) {
-    // Only this component goes, not its node.
-    Engine::Destroy(this);
-    return;
-  }
-  s_instance = this;
-}
-
-void LoadingTextDotAnimationController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
-}
+void LoadingTextDotAnimationController::OnDuplicateAwake() { Engine::Destroy(this); }
 
 void LoadingTextDotAnimationController::Init() {
   if (s_instance == nullptr) return;

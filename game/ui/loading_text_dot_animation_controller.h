@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <vector>
 
@@ -16,10 +16,11 @@ namespace Fenra {
 // _loadingDotAnimationPeriod seconds of scaled time, for as long as the instance lives. The first
 // controller created is the instance; a later one removes itself (the component only, not its
 // node).
-class LoadingTextDotAnimationController : public Engine::Component {
+class LoadingTextDotAnimationController
+    : public SingletonBehaviour<LoadingTextDotAnimationController, SingleInstanceRule::FirstWins> {
  public:
-  ~LoadingTextDotAnimationController() override;
-  static LoadingTextDotAnimationController* s_instance;
+  // `instance` under this class's own name.
+  static inline LoadingTextDotAnimationController*& s_instance = instance;
 
   // Starts the dots routine of the single instance, owned by it.
   static void Init();
@@ -29,8 +30,8 @@ class LoadingTextDotAnimationController : public Engine::Component {
   std::vector<Engine::WeakRef<Engine::UI::Text>> _loadingDotTexts;
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  // Only this component goes, not its node.
+  void OnDuplicateAwake() override;
 
  private:
   Engine::Routine DotAnimationRoutine();

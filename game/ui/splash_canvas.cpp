@@ -4,25 +4,8 @@
 #include "game/ui/animation/animation_extensions.h"
 
 namespace Fenra {
-namespace {
-SplashCanvas* g_instance = nullptr;
-}
 
 using Fenra::Extensions::UI::Animation::ExtensionMethods;
-
-SplashCanvas::~SplashCanvas() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-SplashCanvas* SplashCanvas::Instance() { return g_instance; }
-
-void SplashCanvas::Awake() {
-  if (g_instance == nullptr) g_instance = this;
-}
-
-void SplashCanvas::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
 
 Engine::Task<void> SplashCanvas::Show() {
   StartTask(ExtensionMethods::PlayAll(showAnimations, false));

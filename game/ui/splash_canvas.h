@@ -1,17 +1,17 @@
 #pragma once
 
-#include "engine/component.h"
 #include "engine/object.h"
 #include "engine/task.h"
 #include "game/ui/animation/ui_animation.h"
+#include "game/util/singleton_behaviour.h"
 
 namespace Fenra {
 
-// The canvas that covers start-up. The first one created is the instance.
-class SplashCanvas : public Engine::Component {
+// The canvas that covers start-up. The first one created is the instance; a later one stays, as a
+// canvas that is not the instance.
+class SplashCanvas : public SingletonBehaviour<SplashCanvas, SingleInstanceRule::FirstWins> {
  public:
-  ~SplashCanvas() override;
-  static SplashCanvas* Instance();
+  static SplashCanvas* Instance() { return instance; }
 
   // Scene data: played together by Show, one after another by Hide.
   Fenra::UI::Animation::UIAnimationList showAnimations;
@@ -25,8 +25,7 @@ class SplashCanvas : public Engine::Component {
   Engine::Task<void> Hide();
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnDuplicateAwake() override {}
 
  private:
   static Engine::Task<void> HideRoutine(Engine::WeakRef<SplashCanvas> self,

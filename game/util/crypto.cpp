@@ -1,8 +1,8 @@
 #include "game/util/crypto.h"
 
-#include "engine/log.h"
 #include "engine/settings.h"
 #include "game/util/base64.h"
+#include "game/util/guard.h"
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -20,10 +20,6 @@ struct ContextDeleter {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 using ContextPtr = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
-
-void LogFailure(std::string_view operation, std::string_view message) {
-  Engine::Log::Operation(Engine::LogLevel::Error, operation, message);
-}
 
 std::string OpenSslError() {
   const unsigned long code = ERR_get_error();
@@ -58,19 +54,17 @@ std::optional<std::vector<std::uint8_t>> TripleDesCipher::Run(bool encrypt, std:
   const ContextPtr ctx(EVP_CIPHER_CTX_new());
   if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_ecb(), nullptr, key_.data(), nullptr, encrypt ? 1 : 0) != 1 ||
       EVP_CIPHER_CTX_set_padding(ctx.get(), 1) != 1) {
-    LogFailure(encrypt ? "Encrypt" : "Decrypt", OpenSslError());
-    return std::nullopt;
+    return Fenra::Guard::Fail(encrypt ? "Encrypt" : "Decrypt", OpenSslError(), std::nullopt);
   }
   if (input.size() > static_cast<std::size_t>(INT32_MAX) - 16) {
-    LogFailure(encrypt ? "Encrypt" : "Decrypt", "input too large");
-    return std::nullopt;
+    return Fenra::Guard::Fail(encrypt ? "Encrypt" : "Decrypt", "input too large", std::nullopt);
   }
   std::vector<std::uint8_t> out(input.size() + 16);
   int written = 0;
   int finalWritten = 0;
   if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
       EVP_CipherFinal_ex(ctx.get(), out.data() + written, &finalWritten) != 1) {
-    LogFailure(encrypt ? "Encrypt" : "Decrypt",
+    Fenra::Guard::Fail(encrypt ? "Encrypt" : "Decrypt",
                encrypt ? OpenSslError() : "the data does not decipher with this key (bad length or padding)");
     ERR_clear_error();
     OPENSSL_cleanse(out.data(), out.size());
@@ -83,15 +77,15 @@ std::optional<std::vector<std::uint8_t>> TripleDesCipher::Run(bool encrypt, std:
 std::optional<TripleDesCipher> GetTripleDESCryptoServiceProvider() {
   const std::string passphrase = Engine::Settings::Current().GetString(kPassphraseSetting);
   if (passphrase.empty()) {
-    LogFailure("GetTripleDESCryptoServiceProvider", "the cipherPassphrase setting is empty");
-    return std::nullopt;
+    return Fenra::Guard::Fail("GetTripleDESCryptoServiceProvider", "the cipherPassphrase setting is empty",
+                              std::nullopt);
   }
   std::array<std::uint8_t, EVP_MAX_MD_SIZE> digest{};
   unsigned int digestSize = 0;
   const bool hashed = EVP_Digest(passphrase.data(), passphrase.size(), digest.data(), &digestSize, EVP_md5(), nullptr) == 1;
   if (!hashed || digestSize != 16) {
-    LogFailure("GetTripleDESCryptoServiceProvider", hashed ? "unexpected MD5 digest size" : OpenSslError());
-    return std::nullopt;
+    return Fenra::Guard::Fail("GetTripleDESCryptoServiceProvider",
+                              hashed ? "unexpected MD5 digest size" : OpenSslError(), std::nullopt);
   }
   // Two-key Triple-DES: K1 = digest[0..8), K2 = digest[8..16), K3 = K1.
   std::array<std::uint8_t, 24> key{};
@@ -113,10 +107,7 @@ std::optional<std::string> Encrypt(std::string_view text) {
 
 std::optional<std::string> Decrypt(std::string_view text) {
   const auto bytes = Base64::Decode(text);
-  if (!bytes) {
-    LogFailure("Decrypt", "the text is not valid Base64");
-    return std::nullopt;
-  }
+  if (!bytes) return Fenra::Guard::Fail("Decrypt", "the text is not valid Base64", std::nullopt);
   const auto cipher = GetTripleDESCryptoServiceProvider();
   if (!cipher) return std::nullopt;
   auto plain = cipher->Decrypt(*bytes);

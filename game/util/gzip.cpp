@@ -1,7 +1,7 @@
 #include "game/util/gzip.h"
 
-#include "engine/log.h"
 #include "game/util/base64.h"
+#include "game/util/guard.h"
 
 #include <zlib.h>
 
@@ -19,10 +19,6 @@ constexpr int kLevel = 6;
 constexpr int kRawWindowBits = -15;  // raw deflate: the header and trailer are ours
 constexpr int kMemLevel = 8;
 constexpr int kGzipWindowBits = 15 + 16;  // inflate: gzip only, zlib checks header and trailer
-
-void LogFailure(std::string_view operation, std::string_view message) {
-  Engine::Log::Operation(Engine::LogLevel::Error, operation, message);
-}
 
 void AppendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
@@ -65,16 +61,10 @@ class Deflater {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> Compress(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > kMaxInput) {
-    LogFailure("Compress", "input too large");
-    return std::nullopt;
-  }
+  if (bytes.size() > kMaxInput) return Fenra::Guard::Fail("Compress", "input too large", std::nullopt);
   thread_local Deflater deflater;
   z_stream* stream = deflater.Acquire();
-  if (stream == nullptr) {
-    LogFailure("Compress", "deflate could not start");
-    return std::nullopt;
-  }
+  if (stream == nullptr) return Fenra::Guard::Fail("Compress", "deflate could not start", std::nullopt);
   const uLong bound = deflateBound(stream, static_cast<uLong>(bytes.size()));
   std::vector<std::uint8_t> out(kHeader.begin(), kHeader.end());
   out.resize(kHeader.size() + bound);
@@ -86,10 +76,7 @@ std::optional<std::vector<std::uint8_t>> Compress(std::span<const std::uint8_t> 
   const uLong produced = stream->total_out;
   stream->next_in = nullptr;
   stream->next_out = nullptr;
-  if (result != Z_STREAM_END) {
-    LogFailure("Compress", "deflate failed");
-    return std::nullopt;
-  }
+  if (result != Z_STREAM_END) return Fenra::Guard::Fail("Compress", "deflate failed", std::nullopt);
   out.resize(kHeader.size() + produced);
   const uLong crc = crc32(crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size()));
   AppendLittleEndian(out, static_cast<std::uint32_t>(crc));
@@ -98,18 +85,11 @@ std::optional<std::vector<std::uint8_t>> Compress(std::span<const std::uint8_t> 
 }
 
 std::optional<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > kMaxInput) {
-    LogFailure("Decompress", "input too large");
-    return std::nullopt;
-  }
-  if (bytes.empty()) {
-    LogFailure("Decompress", "the data is not gzip (empty)");
-    return std::nullopt;
-  }
+  if (bytes.size() > kMaxInput) return Fenra::Guard::Fail("Decompress", "input too large", std::nullopt);
+  if (bytes.empty()) return Fenra::Guard::Fail("Decompress", "the data is not gzip (empty)", std::nullopt);
   z_stream stream{};
   if (inflateInit2(&stream, kGzipWindowBits) != Z_OK) {
-    LogFailure("Decompress", "inflate could not start");
-    return std::nullopt;
+    return Fenra::Guard::Fail("Decompress", "inflate could not start", std::nullopt);
   }
   stream.next_in = const_cast<Bytef*>(bytes.data());
   stream.avail_in = static_cast<uInt>(bytes.size());
@@ -139,10 +119,7 @@ std::optional<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t
     break;
   }
   inflateEnd(&stream);
-  if (!error.empty()) {
-    LogFailure("Decompress", error);
-    return std::nullopt;
-  }
+  if (!error.empty()) return Fenra::Guard::Fail("Decompress", error, std::nullopt);
   return out;
 }
 
@@ -156,10 +133,7 @@ std::optional<std::string> CompressData(std::string_view text) {
 std::optional<std::string> DecompressData(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const auto bytes = Base64::Decode(text);
-  if (!bytes) {
-    LogFailure("DecompressData", "the text is not valid Base64");
-    return std::nullopt;
-  }
+  if (!bytes) return Fenra::Guard::Fail("DecompressData", "the text is not valid Base64", std::nullopt);
   const auto plain = Decompress(*bytes);
   if (!plain) return std::nullopt;
   return std::string(plain->begin(), plain->end());
@@ -168,24 +142,15 @@ std::optional<std::string> DecompressData(std::string_view text) {
 bool SaveCompressedObject(std::span<const std::uint8_t> bytes, const std::filesystem::path& destination) {
   std::ofstream file(destination, std::ios::binary | std::ios::trunc);
   if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    LogFailure("SaveCompressedObject", "cannot write " + destination.string());
-    return false;
-  }
+  if (!file) return Fenra::Guard::Fail("SaveCompressedObject", "cannot write " + destination.string(), false);
   return true;
 }
 
 std::optional<std::vector<std::uint8_t>> LoadCompressedObject(const std::filesystem::path& source) {
   std::ifstream file(source, std::ios::binary);
-  if (!file) {
-    LogFailure("LoadCompressedObject", "cannot read " + source.string());
-    return std::nullopt;
-  }
+  if (!file) return Fenra::Guard::Fail("LoadCompressedObject", "cannot read " + source.string(), std::nullopt);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    LogFailure("LoadCompressedObject", "cannot read " + source.string());
-    return std::nullopt;
-  }
+  if (file.bad()) return Fenra::Guard::Fail("LoadCompressedObject", "cannot read " + source.string(), std::nullopt);
   return bytes;
 }
 

@@ -1,8 +1,8 @@
 #include "game/util/routine_manager.h"
 
 #include "engine/host.h"
-#include "engine/log.h"
 #include "engine/node.h"
+#include "game/util/guard.h"
 
 #include <string>
 #include <string_view>
@@ -24,36 +24,16 @@ void InvokeIfSet(const std::function<void()>& action) {
   if (action) action();
 }
 
-// A required action that is missing: logged by the routine that would have called it.
-void LogMissing(std::string_view operation, std::string_view argument) {
-  Engine::Log::Operation(Engine::LogLevel::Error, operation, std::string(argument) + " cannot be null");
-}
-
 }  // namespace
 
 RoutineManager* RoutineManager::Instance() {
   if (s_instance != nullptr) return s_instance;
   Engine::Host* host = Engine::Host::Current();
-  if (host == nullptr) {
-    Engine::Log::Operation(Engine::LogLevel::Error, "RoutineManager.Instance", "no scene host is running");
-    return nullptr;
-  }
+  if (host == nullptr) return Fenra::Guard::Fail("RoutineManager.Instance", "no scene host is running", nullptr);
   if (s_isQuitting || host->Quitting()) return nullptr;
   // Its Awake registers it.
   host->CreateNode("RoutineManager")->AddComponent<RoutineManager>();
   return s_instance;
-}
-
-void RoutineManager::Awake() {
-  if (s_instance != nullptr && s_instance != this) {
-    Engine::Destroy(GetNode());
-    return;
-  }
-  s_instance = this;
-}
-
-void RoutineManager::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 void RoutineManager::OnApplicationQuit() { s_isQuitting = true; }
@@ -94,7 +74,7 @@ Engine::Routine RoutineManager::LerpRoutine(std::function<void(float)> lerpActio
                                             DeltaTimeFunction deltaTimeFunction, float durationInSeconds,
                                             bool useFixedUpdate) {
   if (!lerpAction) {
-    LogMissing("LerpRoutine", "lerpAction");
+    Fenra::Guard::Fail("LerpRoutine", "lerpAction cannot be null");
     co_return;
   }
   const DeltaTimeFunction& delta = OrDefault(
@@ -139,7 +119,7 @@ Engine::Routine RoutineManager::RunInEveryUpdateForAWhileRoutine(float duration,
     elapsed += delta();
     if (Interrupted(interruptCondition)) co_return;
     if (!actionToRepeat) {
-      LogMissing("RunInEveryUpdateForAWhileRoutine", "actionToRepeat");
+      Fenra::Guard::Fail("RunInEveryUpdateForAWhileRoutine", "actionToRepeat cannot be null");
       co_return;
     }
     actionToRepeat();
@@ -167,7 +147,7 @@ Engine::Routine RoutineManager::RunPeriodicallyForAWhileRoutine(float duration, 
   };
   for (;;) {
     if (!actionToRepeat) {
-      LogMissing("RunPeriodicallyForAWhileRoutine", "actionToRepeat");
+      Fenra::Guard::Fail("RunPeriodicallyForAWhileRoutine", "actionToRepeat cannot be null");
       co_return;
     }
     actionToRepeat();
@@ -190,7 +170,7 @@ Engine::Routine RoutineManager::RunForeverInEveryUpdateRoutine(std::function<voi
       co_return;
     }
     if (!actionToRepeat) {
-      LogMissing("RunForeverInEveryUpdateRoutine", "actionToRepeat");
+      Fenra::Guard::Fail("RunForeverInEveryUpdateRoutine", "actionToRepeat cannot be null");
       co_return;
     }
     actionToRepeat();

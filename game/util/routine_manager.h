@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/component.h"
 #include "engine/routine.h"
+#include "game/util/singleton_behaviour.h"
 #include "game/util/time_helper.h"
 
 #include <functional>
@@ -17,11 +17,15 @@ namespace FenraStudio::FenraLibs::Utilities {
 // never interrupts; a missing action or completedAction is skipped. actionToRepeat and
 // lerpAction are required: without one the routine logs an error and ends where it would have
 // called it.
-class RoutineManager final : public Engine::Component {
+//
+// One runner: a second one destroys its own node.
+class RoutineManager final : public SingletonBehaviour<RoutineManager, SingleInstanceRule::FirstWins> {
  public:
   // The live runner, created on a new top-level node named "RoutineManager" when there is none;
   // none while the application quits.
   static RoutineManager* Instance();
+  // `instance` under this class's own name: the runner, or none; nothing is created here.
+  static inline RoutineManager*& s_instance = instance;
 
   // Set when the application quits; from then on Instance creates nothing. Static for the whole
   // process: a later run in the same process (a test) clears it.
@@ -70,12 +74,7 @@ class RoutineManager final : public Engine::Component {
                                                         std::function<bool()> interruptCondition = {});
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
   void OnApplicationQuit() override;
-
- private:
-  static inline RoutineManager* s_instance = nullptr;
 };
 
 }  // namespace FenraStudio::FenraLibs::Utilities

@@ -1,6 +1,5 @@
 #include "game/util/serialization_helper.h"
 
-#include "engine/log.h"
 #include "game/util/crypto.h"
 #include "game/util/gzip.h"
 
@@ -8,18 +7,11 @@ namespace FenraStudio::FenraLibs::Utilities::SerializationHelper {
 
 namespace Detail {
 
-void LogFailure(std::string_view operation, std::string_view message) {
-  Engine::Log::Operation(Engine::LogLevel::Error, operation, message);
-}
-
 std::optional<std::string> Decode(std::string_view data, bool decrypt, std::string_view operation) {
   if (!decrypt) return std::string(data);
   const auto deciphered = Crypto::Decrypt(data);
   if (!deciphered) return std::nullopt;
-  if (deciphered->empty()) {
-    LogFailure(operation, "the deciphered text is empty");
-    return std::nullopt;
-  }
+  if (deciphered->empty()) return Fenra::Guard::Fail(operation, "the deciphered text is empty", std::nullopt);
   return GZip::DecompressData(*deciphered);
 }
 

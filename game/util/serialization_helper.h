@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/util/guard.h"
+
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -24,7 +26,6 @@ namespace FenraStudio::FenraLibs::Utilities::SerializationHelper {
 using Json = nlohmann::ordered_json;
 
 namespace Detail {
-void LogFailure(std::string_view operation, std::string_view message);
 // The JSON text carried by the data: the data itself, or deciphered and gunzipped when decrypt.
 std::optional<std::string> Decode(std::string_view data, bool decrypt, std::string_view operation);
 }  // namespace Detail
@@ -64,16 +65,14 @@ std::optional<std::string> Serialize(const std::optional<T>& value, bool encrypt
 template <class T>
 std::optional<T> Deserialize(std::string_view dataToDeserialize, bool decrypt) {
   if (dataToDeserialize.empty()) {
-    Detail::LogFailure("Deserialize", "dataToDeserialize cannot be null or empty!");
-    return std::nullopt;
+    return Fenra::Guard::Fail("Deserialize", "dataToDeserialize cannot be null or empty!", std::nullopt);
   }
   const auto json = Detail::Decode(dataToDeserialize, decrypt, "Deserialize");
   if (!json) return std::nullopt;
   try {
     return Json::parse(*json).template get<T>();
   } catch (const nlohmann::json::exception& e) {
-    Detail::LogFailure("Deserialize", e.what());
-    return std::nullopt;
+    return Fenra::Guard::Fail("Deserialize", e.what(), std::nullopt);
   }
 }
 
@@ -88,8 +87,7 @@ bool DeserializeInto(std::string_view data, T& target, bool decrypt) {
     Json::parse(*json).get_to(target);
     return true;
   } catch (const nlohmann::json::exception& e) {
-    Detail::LogFailure("DeserializeInto", e.what());
-    return false;
+    return Fenra::Guard::Fail("DeserializeInto", e.what(), false);
   }
 }
 

@@ -1,8 +1,8 @@
 #include "game/util/thread_dispatcher.h"
 
 #include "engine/host.h"
-#include "engine/log.h"
 #include "engine/node.h"
+#include "game/util/guard.h"
 
 #include <utility>
 
@@ -18,19 +18,11 @@ void ThreadDispatcher::AddAction(std::function<void()> action) { InvokeQueue().P
 
 void ThreadDispatcher::Init() {
   Engine::Host* host = Engine::Host::Current();
-  if (host == nullptr) {
-    Engine::Log::Operation(Engine::LogLevel::Error, "ThreadDispatcher.Init", "no scene host is running");
-    return;
-  }
+  if (host == nullptr) return Fenra::Guard::Fail("ThreadDispatcher.Init", "no scene host is running");
   host->CreateNode("ThreadDispatcher")->AddComponent<ThreadDispatcher>();
 }
 
-void ThreadDispatcher::Awake() {
-  if (s_instance != nullptr && s_instance != this) {
-    Engine::Destroy(GetNode());
-    return;
-  }
-  s_instance = this;
+void ThreadDispatcher::OnSingletonAwake() {
   // Actions are posted for the whole run, so the dispatcher outlives every scene load.
   GetNode()->SetDontDestroyOnLoad(true);
 }
@@ -39,10 +31,6 @@ void ThreadDispatcher::Update() {
   // A duplicate lives until the end of its first frame; only the live dispatcher drains.
   if (s_instance != this) return;
   InvokeQueue().Drain();
-}
-
-void ThreadDispatcher::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 }  // namespace FenraStudio::FenraLibs::Utilities

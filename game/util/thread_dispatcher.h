@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/component.h"
 #include "engine/main_thread_queue.h"
+#include "game/util/singleton_behaviour.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ namespace FenraStudio::FenraLibs::Utilities {
 // every frame, in the order they were added, in its Update. Actions added while it drains (by an
 // action or by another thread) run in the same drain. A failing action is logged and the rest
 // still run.
-class ThreadDispatcher final : public Engine::Component {
+class ThreadDispatcher final : public SingletonBehaviour<ThreadDispatcher, SingleInstanceRule::FirstWins> {
  public:
   // Any thread.
   static void AddAction(std::function<void()> action);
@@ -21,17 +21,16 @@ class ThreadDispatcher final : public Engine::Component {
   // node.
   static void Init();
   // The live dispatcher, or none.
-  static ThreadDispatcher* Instance() { return s_instance; }
+  static ThreadDispatcher* Instance() { return instance; }
+  // `instance` under this class's own name.
+  static inline ThreadDispatcher*& s_instance = instance;
 
  protected:
-  void Awake() override;
+  void OnSingletonAwake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   static Engine::MainThreadQueue& InvokeQueue();
-
-  static inline ThreadDispatcher* s_instance = nullptr;
 };
 
 }  // namespace FenraStudio::FenraLibs::Utilities

@@ -2,6 +2,7 @@
 
 #include "engine/date_time.h"
 #include "tests/support/capture_log.h"
+#include "tests/support/scoped_clock.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ namespace {
 
 using Engine::PrefsStore;
 using TestSupport::CaptureLog;
+using TestSupport::ScopedClock;
 using TestSupport::TempDirectory;
 
 std::string ReadBytes(const std::filesystem::path& file) {
@@ -82,19 +84,6 @@ class RawConnection {
 
  private:
   sqlite3* db_ = nullptr;
-};
-
-// Installs a stopped clock for the test's lifetime.
-class ScopedClock {
- public:
-  explicit ScopedClock(Engine::DateTime now) : clock_(now) { previous_ = Engine::DateTimeSource::SetCurrent(&clock_); }
-  ~ScopedClock() { Engine::DateTimeSource::SetCurrent(previous_); }
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
-
- private:
-  Engine::ManualDateTimeSource clock_;
-  const Engine::DateTimeSource* previous_ = nullptr;
 };
 
 // Kills and reaps a forked child that is still running when the test leaves early.

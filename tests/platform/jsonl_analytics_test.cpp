@@ -2,6 +2,7 @@
 
 #include "engine/date_time.h"
 #include "tests/support/capture_log.h"
+#include "tests/support/scoped_clock.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ namespace {
 
 using Platform::JsonlAnalytics;
 using TestSupport::CaptureLog;
+using TestSupport::ScopedClock;
 using TestSupport::TempDirectory;
 
 std::vector<std::string> Lines(const std::filesystem::path& file) {
@@ -32,27 +34,13 @@ unsigned FileMode(const std::filesystem::path& file) {
   return info.st_mode & 07777;
 }
 
-// A local clock fixed for a scope.
-class ScopedClock {
- public:
-  explicit ScopedClock(Engine::DateTime start) : clock_(start), previous_(Engine::DateTimeSource::SetCurrent(&clock_)) {}
-  ~ScopedClock() { Engine::DateTimeSource::SetCurrent(previous_); }
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
-  Engine::ManualDateTimeSource& Get() { return clock_; }
-
- private:
-  Engine::ManualDateTimeSource clock_;
-  const Engine::DateTimeSource* previous_;
-};
-
 TEST(JsonlAnalyticsTest, EachEventIsOneJsonLineInOrderWithTimeNameAndOrderedParameters) {
   TempDirectory dir{"analytics"};
   ScopedClock clock(*Engine::DateTime::Make(2024, 5, 1, 12, 30, 0, 250));
   {
     JsonlAnalytics analytics(dir.Path());
     analytics.LogEvent("level_start", {{"level", "3"}, {"mode", "main"}, {"avatar", "7"}});
-    clock.Get().Advance(Engine::TimeSpan::FromSeconds(2));
+    clock.Clock().Advance(Engine::TimeSpan::FromSeconds(2));
     analytics.LogEvent("quote \"and\" newline\n", {});
     analytics.LogEvent("bad_utf8", {{"text", std::string("caf\xC3", 4)}});  // cut multi-byte sequence
   }

@@ -7,24 +7,6 @@
 
 namespace Fenra {
 
-namespace {
-MainMenuCanvas* instance = nullptr;
-}
-
-MainMenuCanvas::~MainMenuCanvas() {
-  if (instance == this) instance = nullptr;
-}
-
-MainMenuCanvas* MainMenuCanvas::Instance() { return instance; }
-
-void MainMenuCanvas::Awake() {
-  if (instance == nullptr) instance = this;
-}
-
-void MainMenuCanvas::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
 void MainMenuCanvas::Start() {
   GameManager* game = GameManager::Instance();
   if (game == nullptr) {

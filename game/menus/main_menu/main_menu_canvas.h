@@ -4,17 +4,18 @@
 #include "engine/task.h"
 #include "game/data/enums.h"
 #include "game/ui/menu_canvas.h"
+#include "game/util/singleton_behaviour.h"
 
 namespace Fenra {
 
 // The main menu: the owner of the game while the state is Main. It shows itself when the state
 // becomes Main and hides itself when the state leaves it; while it owns the state it answers a
 // request for a game mode by hiding and then committing GameMode. Each time it has finished
-// showing, it plays its arrival sequence (Refresh). One instance.
-class MainMenuCanvas : public UI::MenuCanvas {
+// showing, it plays its arrival sequence (Refresh). One instance: the first one created; a later
+// one stays, as a menu that is not the instance.
+class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceRule::FirstWins, UI::MenuCanvas> {
  public:
-  ~MainMenuCanvas() override;
-  static MainMenuCanvas* Instance();
+  static MainMenuCanvas* Instance() { return instance; }
 
   // The arrival sequence: the pending rewards (MainMenuReward) when the wallet holds any. It ends
   // early whenever a game mode has been requested meanwhile. Completes when it ends.
@@ -28,9 +29,8 @@ class MainMenuCanvas : public UI::MenuCanvas {
   void CompleteShow() override;
 
  protected:
-  void Awake() override;
+  void OnDuplicateAwake() override {}
   void Start() override;
-  void OnDestroy() override;
 
  private:
   Engine::Task<void> HideAndCommit(::GameState state);

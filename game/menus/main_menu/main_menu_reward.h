@@ -18,7 +18,7 @@ namespace Fenra {
 
 // The main-menu overlay on which what the player earned away from the menu (the wallet's pending
 // coins and popularity points) flies into the counters and is credited as it lands. One instance.
-class MainMenuReward final : public SingletonBehaviour<MainMenuReward> {
+class MainMenuReward final : public SingletonBehaviour<MainMenuReward, SingleInstanceRule::FirstWins> {
  public:
   static MainMenuReward* Instance() { return instance; }
 

@@ -14,7 +14,7 @@ namespace Fenra {
 
 // The hidden-avatar offer: a hidden avatar, taken in the remote order VipAvatarOrder, that a
 // rewarded ad unlocks. Shown at most once per next Main level. One instance.
-class SpecialAvatarCanvas final : public SingletonBehaviour<SpecialAvatarCanvas> {
+class SpecialAvatarCanvas final : public SingletonBehaviour<SpecialAvatarCanvas, SingleInstanceRule::FirstWins> {
  public:
   static SpecialAvatarCanvas* Instance() { return instance; }
 

@@ -17,7 +17,7 @@ namespace Fenra {
 
 // The rating prompt: five stars and a "later" button that appears a while after the prompt.
 // One instance.
-class RateUsCanvas final : public SingletonBehaviour<RateUsCanvas> {
+class RateUsCanvas final : public SingletonBehaviour<RateUsCanvas, SingleInstanceRule::FirstWins> {
  public:
   static RateUsCanvas* Instance() { return instance; }
 

@@ -20,7 +20,7 @@ class Button;
 namespace Fenra {
 
 // The popup in which the player buys more of one hint booster for coins. One instance.
-class HintBuyCanvas final : public SingletonBehaviour<HintBuyCanvas> {
+class HintBuyCanvas final : public SingletonBehaviour<HintBuyCanvas, SingleInstanceRule::FirstWins> {
  public:
   static HintBuyCanvas* Instance() { return instance; }
 

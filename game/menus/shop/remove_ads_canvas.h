@@ -11,7 +11,7 @@ class UIElement;
 namespace Fenra {
 
 // The remove-ads offer popup. One instance.
-class RemoveAdsCanvas final : public SingletonBehaviour<RemoveAdsCanvas> {
+class RemoveAdsCanvas final : public SingletonBehaviour<RemoveAdsCanvas, SingleInstanceRule::FirstWins> {
  public:
   static RemoveAdsCanvas* Instance() { return instance; }
 

@@ -17,7 +17,7 @@ class UIElement;
 namespace Fenra {
 
 // The shop as a popup over the current screen, opened on one of its sections. One instance.
-class ShopPopup final : public SingletonBehaviour<ShopPopup> {
+class ShopPopup final : public SingletonBehaviour<ShopPopup, SingleInstanceRule::FirstWins> {
  public:
   static ShopPopup* Instance() { return instance; }
 

@@ -1,6 +1,6 @@
 #include "game/modes/main/level_resource.h"
 
-#include "engine/log.h"
+#include "game/util/guard.h"
 
 #include <charconv>
 #include <string_view>
@@ -25,8 +25,11 @@ std::optional<int> ParseDecimal(std::string_view text) {
   return value;
 }
 
-void LogContentError(const std::string& path, std::string_view what) {
-  Engine::Log::Error("Main level content '{}' cannot be read: {}", path, what);
+constexpr std::string_view kFromResource = "LevelResource.FromResource";
+
+// Why the content asset at path cannot be read, as its guard logs it.
+std::string Unreadable(const std::string& path, std::string_view what) {
+  return fmt::format("the level content '{}' cannot be read: {}", path, what);
 }
 
 }  // namespace
@@ -34,18 +37,15 @@ void LogContentError(const std::string& path, std::string_view what) {
 std::shared_ptr<LevelResource> LevelResource::FromResource(const Fenra::GameMode::LevelResource& resource) {
   const nlohmann::ordered_json& content = resource.content;
   if (!content.is_object()) {
-    LogContentError(resource.path, "it is not a JSON object");
-    return nullptr;
+    return Fenra::Guard::Fail(kFromResource, Unreadable(resource.path, "it is not a JSON object"), nullptr);
   }
   const auto question = content.find("question");
   if (question == content.end() || !question->is_string()) {
-    LogContentError(resource.path, "it has no text \"question\"");
-    return nullptr;
+    return Fenra::Guard::Fail(kFromResource, Unreadable(resource.path, "it has no text \"question\""), nullptr);
   }
   const auto answers = content.find("answers");
   if (answers == content.end() || !answers->is_array()) {
-    LogContentError(resource.path, "it has no list \"answers\"");
-    return nullptr;
+    return Fenra::Guard::Fail(kFromResource, Unreadable(resource.path, "it has no list \"answers\""), nullptr);
   }
   auto result = std::make_shared<LevelResource>();
   result->index = resource.index;
@@ -57,8 +57,8 @@ std::shared_ptr<LevelResource> LevelResource::FromResource(const Fenra::GameMode
     const auto rate = entry.is_object() ? entry.find("rate") : entry.end();
     if (!entry.is_object() || text == entry.end() || !text->is_string() || rate == entry.end() ||
         !rate->is_number_integer()) {
-      LogContentError(resource.path, "an answer lacks a text \"text\" or an integer \"rate\"");
-      return nullptr;
+      return Fenra::Guard::Fail(
+          kFromResource, Unreadable(resource.path, "an answer lacks a text \"text\" or an integer \"rate\""), nullptr);
     }
     result->answers.push_back(Answer{text->get<std::string>(), rate->get<int>()});
   }

@@ -12,6 +12,7 @@
 #include "game/modes/main/success_canvas_reward_module.h"
 #include "game/ui/widgets/popularity_bar.h"
 #include "game/ui/widgets/rate_module.h"
+#include "game/util/guard.h"
 #include "game/menus/rating/rate_us_canvas.h"
 #include "game/ui/animation/ui_animation.h"
 #include "game/ui/base/button.h"
@@ -23,10 +24,6 @@ using FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager;
 using Fenra::Extensions::Database::ExtensionMethods::AddCache;
 using Fenra::Extensions::Database::ExtensionMethods::Count;
 
-void LogOperation(Engine::LogLevel level, std::string_view operation, std::string_view message) {
-  Engine::Log::Operation(level, operation, message);
-}
-
 // The built-in remote amounts, for a run without a remote-config manager.
 constexpr int kBuiltInFreeCoin = 5;
 constexpr int kBuiltInRewardedCoin = 25;
@@ -34,13 +31,13 @@ constexpr int kBuiltInRewardedCoin = 25;
 // The remote amounts as they are now.
 int FreeCoin() {
   if (const RemoteConfigManager* remote = RemoteConfigManager::Instance()) return remote->LevelEndFreeCoin;
-  LogOperation(Engine::LogLevel::Warning, "Main.SuccessCanvas", "no remote-config manager; the built-in amount is used");
+  Fenra::Guard::Warn("Main.SuccessCanvas", "no remote-config manager; the built-in amount is used");
   return kBuiltInFreeCoin;
 }
 
 int RewardedCoin() {
   if (const RemoteConfigManager* remote = RemoteConfigManager::Instance()) return remote->LevelEndRewardedCoin;
-  LogOperation(Engine::LogLevel::Warning, "Main.SuccessCanvas", "no remote-config manager; the built-in amount is used");
+  Fenra::Guard::Warn("Main.SuccessCanvas", "no remote-config manager; the built-in amount is used");
   return kBuiltInRewardedCoin;
 }
 
@@ -85,7 +82,7 @@ void SuccessCanvas::SetButtonsClickable(bool clickable) {
 
 bool SuccessCanvas::BeginClaim(const char* operation) {
   if (claimStarted_) {
-    LogOperation(Engine::LogLevel::Warning, operation, "a claim has already started");
+    Fenra::Guard::Warn(operation, "a claim has already started");
     return false;
   }
   claimStarted_ = true;
@@ -105,8 +102,8 @@ Engine::Task<void> SuccessCanvas::StartShow() {
 
   Engine::Task<bool> interstitial = MyAdManager::ShowInterstitialAsync();
   const bool interstitialShown = co_await interstitial;
-  LogOperation(Engine::LogLevel::Debug, "Main.SuccessCanvas.StartShow",
-               interstitialShown ? "an interstitial was shown" : "no interstitial was shown");
+  Engine::Log::Operation(Engine::LogLevel::Debug, "Main.SuccessCanvas.StartShow",
+                         interstitialShown ? "an interstitial was shown" : "no interstitial was shown");
   // The mode was left during the ad: this result no longer shows.
   if (work.Ended()) co_return;
 
@@ -119,7 +116,7 @@ Engine::Task<void> SuccessCanvas::StartShow() {
   if (PopularityBar* bar = popularityBar.Get()) {
     bar->StartTask(bar->Initialize(popularity));
   } else {
-    LogOperation(Engine::LogLevel::Error, "Main.SuccessCanvas.StartShow", "the popularity bar is missing");
+    Fenra::Guard::Fail("Main.SuccessCanvas.StartShow", "the popularity bar is missing");
   }
   Engine::Task<void> shown = Fenra::GameMode::SuccessCanvas::StartShow();
   co_await shown;
@@ -139,18 +136,18 @@ Engine::Task<void> SuccessCanvas::RunCompletedShow() {
 
   const std::optional<int> points = StatCount("Point");
   const std::optional<int> grade = StatCount("Condition");
-  if (!points || !grade) LogOperation(Engine::LogLevel::Error, kOperation, "the record has no Point or Condition stat");
+  if (!points || !grade) Fenra::Guard::Fail(kOperation, "the record has no Point or Condition stat");
 
   const std::optional<std::string> letter = grade ? GradeLetter(*grade) : std::nullopt;
   if (letter) {
     if (RemoteConfigManager* remote = RemoteConfigManager::Instance()) {
       remote->FinishLevelEvent(*letter);
     } else {
-      LogOperation(Engine::LogLevel::Warning, kOperation, "no remote-config manager; the finish event is not sent");
+      Fenra::Guard::Warn(kOperation, "no remote-config manager; the finish event is not sent");
     }
     SetLabel(headerText, *letter);
   } else if (grade) {
-    LogOperation(Engine::LogLevel::Error, kOperation, "the grade is not one of A to E");
+    Fenra::Guard::Fail(kOperation, "the grade is not one of A to E");
   }
 
   // The level's points are NOT added to the pending popularity here. The play screen has already
@@ -172,14 +169,14 @@ Engine::Task<void> SuccessCanvas::RunCompletedShow() {
     co_await rewardShown;
     if (work.Ended()) co_return;
   } else {
-    LogOperation(Engine::LogLevel::Error, kOperation, "the reward panel is missing");
+    Fenra::Guard::Fail(kOperation, "the reward panel is missing");
   }
   if (RateModule* rate = rateModule.Get()) {
     Engine::Task<void> rateShown = rate->Show();
     co_await rateShown;
     if (work.Ended()) co_return;
   } else {
-    LogOperation(Engine::LogLevel::Error, kOperation, "the rating widget is missing");
+    Fenra::Guard::Fail(kOperation, "the rating widget is missing");
   }
   co_await Engine::DelayMs(kButtonsDelayMs);
   if (work.Ended()) co_return;
@@ -209,7 +206,8 @@ Engine::Task<void> SuccessCanvas::RunRewardedClaim() {
   const RewardedAdResult result = co_await ad;
   if (result != RewardedAdResult::Rewarded) {
     // Nothing granted: the player may try again or take the free claim.
-    LogOperation(Engine::LogLevel::Info, "Main.SuccessCanvas.OnClickRewardedClaim", "the rewarded ad did not reward");
+    Engine::Log::Operation(Engine::LogLevel::Info, "Main.SuccessCanvas.OnClickRewardedClaim",
+                           "the rewarded ad did not reward");
     claimStarted_ = false;
     SetButtonsClickable(true);
     co_return;

@@ -2,34 +2,27 @@
 
 #include "engine/object.h"
 #include "engine/ui/canvas_group.h"
-#include "game/ui/animation/ui_animation.h"
-
-#include <vector>
+#include "game/ui/animation/property_animation.h"
 
 namespace Fenra::Animation {
 
-// Fades the canvas group on its object, step by step.
-class CanvasGroupFadeAnimation : public Fenra::UI::Animation::UIAnimation {
- public:
-  struct UIAnimationStep : Fenra::UI::Animation::UIAnimationStepBase {
-    float alpha = 0;
-  };
+struct CanvasGroupFadeAnimationStep : Fenra::UI::Animation::UIAnimationStepBase {
+  float alpha = 0;
+};
 
+// Fades the canvas group on its object, step by step.
+class CanvasGroupFadeAnimation
+    : public Fenra::UI::Animation::PropertyAnimation<CanvasGroupFadeAnimationStep, Engine::UI::CanvasGroup, float> {
+ public:
   // The canvas group on its own object; looked up on first use when not set.
   Engine::WeakRef<Engine::UI::CanvasGroup> canvasGroup;
-  std::vector<UIAnimationStep> steps;
-
-  Engine::Task<void> StartAnimation() override;
-  std::vector<const Fenra::UI::Animation::UIAnimationStepBase*> GetAnimationSteps() const override;
-  void SetFirstStep() override;
 
  protected:
-  void CheckRun() override;
-  void BuildSteps() override;
+  Engine::UI::CanvasGroup* Target() override { return OwnComponent(canvasGroup); }
+  Property PropertyOf(const UIAnimationStep& step) const override;
+  float GoalOf(const UIAnimationStep& step) const override { return step.alpha; }
+  const char* MissingTarget() const override { return "there is no canvas group"; }
   const char* KindName() const override { return "CanvasGroupFadeAnimation"; }
-
- private:
-  Engine::UI::CanvasGroup* Target();
 };
 
 }  // namespace Fenra::Animation

@@ -3,34 +3,27 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui/image.h"
-#include "game/ui/animation/ui_animation.h"
-
-#include <vector>
+#include "game/ui/animation/property_animation.h"
 
 namespace Fenra::UI::Animation {
 
-// Tints the image on its object, step by step (the tweens keep the library's default ease).
-class ColorAnimation : public UIAnimation {
- public:
-  struct UIAnimationStep : UIAnimationStepBase {
-    Engine::Color color;
-  };
+struct ColorAnimationStep : UIAnimationStepBase {
+  Engine::Color color;
+};
 
+// Tints the image on its object, step by step (the tweens keep the library's default ease).
+class ColorAnimation : public PropertyAnimation<ColorAnimationStep, Engine::UI::Image, Engine::Color> {
+ public:
   // The image on its own object; looked up on first use when not set.
   Engine::WeakRef<Engine::UI::Image> image;
-  std::vector<UIAnimationStep> steps;
-
-  Engine::Task<void> StartAnimation() override;
-  std::vector<const UIAnimationStepBase*> GetAnimationSteps() const override;
-  void SetFirstStep() override;
 
  protected:
-  void CheckRun() override;
-  void BuildSteps() override;
+  Engine::UI::Image* Target() override { return OwnComponent(image); }
+  Property PropertyOf(const UIAnimationStep& step) const override;
+  Engine::Color GoalOf(const UIAnimationStep& step) const override { return step.color; }
+  const char* MissingTarget() const override { return "there is no image"; }
+  bool TweensTakeStepEase() const override { return false; }
   const char* KindName() const override { return "ColorAnimation"; }
-
- private:
-  Engine::UI::Image* Target();
 };
 
 }  // namespace Fenra::UI::Animation

@@ -3,35 +3,29 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui/layout_element.h"
-#include "game/ui/animation/ui_animation.h"
-
-#include <vector>
+#include "game/ui/animation/property_animation.h"
 
 namespace Fenra::UI::Animation {
 
-// Changes the preferred width and height of the layout element on its object, step by step.
-class PrefferedSizeAnimation : public UIAnimation {
- public:
-  struct UIAnimationStep : UIAnimationStepBase {
-    // x: preferred width, y: preferred height.
-    Engine::Vector2 prefferedSize;
-  };
+struct PrefferedSizeAnimationStep : UIAnimationStepBase {
+  // x: preferred width, y: preferred height.
+  Engine::Vector2 prefferedSize;
+};
 
+// Changes the preferred width and height of the layout element on its object, step by step.
+class PrefferedSizeAnimation
+    : public PropertyAnimation<PrefferedSizeAnimationStep, Engine::UI::LayoutElement, Engine::Vector2> {
+ public:
   // The layout element on its own object; looked up on first use when not set.
   Engine::WeakRef<Engine::UI::LayoutElement> layoutElement;
-  std::vector<UIAnimationStep> steps;
-
-  Engine::Task<void> StartAnimation() override;
-  std::vector<const UIAnimationStepBase*> GetAnimationSteps() const override;
-  void SetFirstStep() override;
 
  protected:
-  void CheckRun() override;
-  void BuildSteps() override;
+  Engine::UI::LayoutElement* Target() override { return OwnComponent(layoutElement); }
+  // Width and height together.
+  Property PropertyOf(const UIAnimationStep& step) const override;
+  Engine::Vector2 GoalOf(const UIAnimationStep& step) const override { return step.prefferedSize; }
+  const char* MissingTarget() const override { return "there is no layout element"; }
   const char* KindName() const override { return "PrefferedSizeAnimation"; }
-
- private:
-  Engine::UI::LayoutElement* Target();
 };
 
 }  // namespace Fenra::UI::Animation

@@ -1,6 +1,7 @@
 #include "game/ui/animation/rect_mask_animation.h"
 
 #include "engine/node.h"
+#include "game/ui/animation/tween_target.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,39 +12,33 @@ using Engine::UI::RectMask2D;
 
 namespace {
 
-std::function<float()> PaddingGetter(Engine::WeakRef<RectMask2D> mask, float Engine::Vector4::*field) {
-  return [mask, field]() {
-    const RectMask2D* m = mask.Get();
-    return m != nullptr ? m->Padding().*field : 0.0f;
-  };
+// One member of one of the mask's values (an inset, an edge softness); a write keeps the value's
+// other members as they are at that moment.
+template <class Whole, class V>
+TweenTarget::Property<RectMask2D, V> MemberOf(Whole (RectMask2D::*get)() const, void (RectMask2D::*set)(Whole),
+                                              V Whole::*field) {
+  return {[get, field](const RectMask2D& mask) { return (mask.*get)().*field; },
+          [get, set, field](RectMask2D& mask, V value) {
+            Whole whole = (mask.*get)();
+            whole.*field = value;
+            (mask.*set)(whole);
+          }};
 }
 
-// Writes one inset and keeps the others as they are at that moment.
-std::function<void(float)> PaddingSetter(Engine::WeakRef<RectMask2D> mask, float Engine::Vector4::*field) {
-  return [mask, field](float value) {
-    if (RectMask2D* m = mask.Get()) {
-      Engine::Vector4 padding = m->Padding();
-      padding.*field = value;
-      m->SetPadding(padding);
-    }
-  };
+TweenTarget::Property<RectMask2D, float> PaddingProperty(float Engine::Vector4::*field) {
+  return MemberOf(&RectMask2D::Padding, &RectMask2D::SetPadding, field);
 }
 
-std::function<int()> SoftnessGetter(Engine::WeakRef<RectMask2D> mask, int Engine::Vector2Int::*field) {
-  return [mask, field]() {
-    const RectMask2D* m = mask.Get();
-    return m != nullptr ? m->Softness().*field : 0;
-  };
+TweenTarget::Property<RectMask2D, int> SoftnessProperty(int Engine::Vector2Int::*field) {
+  return MemberOf(&RectMask2D::Softness, &RectMask2D::SetSoftness, field);
 }
 
-std::function<void(int)> SoftnessSetter(Engine::WeakRef<RectMask2D> mask, int Engine::Vector2Int::*field) {
-  return [mask, field](int value) {
-    if (RectMask2D* m = mask.Get()) {
-      Engine::Vector2Int softness = m->Softness();
-      softness.*field = value;
-      m->SetSoftness(softness);
-    }
-  };
+// A tween of one of those towards end.
+template <class V>
+Engine::Tweening::Tween Towards(const Engine::WeakRef<RectMask2D>& mask,
+                                const TweenTarget::Property<RectMask2D, V>& property, V end, float time) {
+  return Engine::Tweening::To(TweenTarget::Getter(mask, property.get), TweenTarget::Setter(mask, property.set), end,
+                              time);
 }
 
 }  // namespace
@@ -91,8 +86,6 @@ Engine::Task<void> RectMaskAnimation::Stop() {
   return UIAnimation::Stop();
 }
 
-std::vector<const UIAnimationStepBase*> RectMaskAnimation::GetAnimationSteps() const { return StepsOf(steps); }
-
 void RectMaskAnimation::SetFirstStep() {}
 
 Engine::Tweening::Tween RectMaskAnimation::StartStepTweens(const UIAnimationStep& step) {
@@ -101,18 +94,12 @@ Engine::Tweening::Tween RectMaskAnimation::StartStepTweens(const UIAnimationStep
   const Engine::Vector4 padding = step.padding;
   const Engine::Vector2Int softness = step.softness;
   std::vector<Engine::Tweening::Tween> tweens;
-  tweens.push_back(Engine::Tweening::To(PaddingGetter(mask, &Engine::Vector4::x), PaddingSetter(mask, &Engine::Vector4::x),
-                                        padding.x, step.time));
-  tweens.push_back(Engine::Tweening::To(PaddingGetter(mask, &Engine::Vector4::y), PaddingSetter(mask, &Engine::Vector4::y),
-                                        padding.y, step.time));
-  tweens.push_back(Engine::Tweening::To(PaddingGetter(mask, &Engine::Vector4::z), PaddingSetter(mask, &Engine::Vector4::z),
-                                        padding.z, step.time));
-  tweens.push_back(Engine::Tweening::To(PaddingGetter(mask, &Engine::Vector4::w), PaddingSetter(mask, &Engine::Vector4::w),
-                                        padding.w, step.time));
-  tweens.push_back(Engine::Tweening::To(SoftnessGetter(mask, &Engine::Vector2Int::x),
-                                        SoftnessSetter(mask, &Engine::Vector2Int::x), softness.x, step.time));
-  tweens.push_back(Engine::Tweening::To(SoftnessGetter(mask, &Engine::Vector2Int::y),
-                                        SoftnessSetter(mask, &Engine::Vector2Int::y), softness.y, step.time));
+  tweens.push_back(Towards(mask, PaddingProperty(&Engine::Vector4::x), padding.x, step.time));
+  tweens.push_back(Towards(mask, PaddingProperty(&Engine::Vector4::y), padding.y, step.time));
+  tweens.push_back(Towards(mask, PaddingProperty(&Engine::Vector4::z), padding.z, step.time));
+  tweens.push_back(Towards(mask, PaddingProperty(&Engine::Vector4::w), padding.w, step.time));
+  tweens.push_back(Towards(mask, SoftnessProperty(&Engine::Vector2Int::x), softness.x, step.time));
+  tweens.push_back(Towards(mask, SoftnessProperty(&Engine::Vector2Int::y), softness.y, step.time));
   for (Engine::Tweening::Tween& tween : tweens) {
     tween.SetLink(GetNode());
     stepTweens_.push_back(tween);

@@ -4,33 +4,30 @@
 #include "engine/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_mask_2d.h"
-#include "game/ui/animation/ui_animation.h"
+#include "game/ui/animation/step_animation.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Fenra::UI::Animation {
 
+struct RectMaskAnimationStep : UIAnimationStepBase {
+  // Left, bottom, right, top insets.
+  Engine::Vector4 padding;
+  // Horizontal and vertical edge softness.
+  Engine::Vector2Int softness;
+};
+
 // Changes the insets and edge softness of a rect mask, step by step, with six number tweens per
 // step that run outside the stored sequence. A looping run starts itself again after every pass.
 // Passes end when the animation is destroyed and when it is stopped (Stop, deactivation).
-class RectMaskAnimation : public UIAnimation {
+class RectMaskAnimation : public StepAnimation<RectMaskAnimationStep> {
  public:
-  struct UIAnimationStep : UIAnimationStepBase {
-    // Left, bottom, right, top insets.
-    Engine::Vector4 padding;
-    // Horizontal and vertical edge softness.
-    Engine::Vector2Int softness;
-  };
-
   // The mask to animate; set by the prefab (never looked up).
   Engine::WeakRef<Engine::UI::RectMask2D> rectMask;
-  std::vector<UIAnimationStep> steps;
-
   Engine::Task<void> StartAnimation() override;
   // Also ends the running passes: their tweens are killed and no further step or pass starts.
   Engine::Task<void> Stop() override;
-  std::vector<const UIAnimationStepBase*> GetAnimationSteps() const override;
   // The mask kind has no snap.
   void SetFirstStep() override;
 

@@ -8,10 +8,6 @@ namespace Fenra::UI::Animation {
 
 using Engine::UI::RectTransform;
 
-Engine::Task<void> RectPathAnimation::StartAnimation() { return RunSteps(false); }
-
-std::vector<const UIAnimationStepBase*> RectPathAnimation::GetAnimationSteps() const { return StepsOf(steps); }
-
 void RectPathAnimation::SetFirstStep() {
   if (steps.empty()) return;
   const std::vector<RectTransform*>& markers = steps.front().positions;

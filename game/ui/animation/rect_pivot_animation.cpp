@@ -6,10 +6,6 @@ namespace Fenra::UI::Animation {
 
 using Engine::UI::RectTransform;
 
-Engine::Task<void> RectPivotAnimation::StartAnimation() { return RunSteps(true); }
-
-std::vector<const UIAnimationStepBase*> RectPivotAnimation::GetAnimationSteps() const { return StepsOf(steps); }
-
 void RectPivotAnimation::SetFirstStep() {
   if (steps.empty()) return;
   if (RectTransform* target = Target()) target->SetPivot(steps.front().pivot);

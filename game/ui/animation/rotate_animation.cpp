@@ -1,33 +1,23 @@
 #include "game/ui/animation/rotate_animation.h"
 
-#include "engine/ui/rect_transform.h"
-#include "game/ui/animation/tween_target.h"
-
 namespace Fenra::UI::Animation {
 
 using Engine::UI::RectTransform;
 
-Engine::Task<void> RotateAnimation::StartAnimation() { return RunSteps(false); }
-
-std::vector<const UIAnimationStepBase*> RotateAnimation::GetAnimationSteps() const { return StepsOf(steps); }
-
-void RotateAnimation::SetFirstStep() {
-  if (steps.empty()) return;
-  if (RectTransform* target = RectTransform::Of(GetNode())) target->SetLocalEulerAngles(steps.front().rotateVector);
+RotateAnimation::Property RotateAnimation::PropertyOf(const UIAnimationStep& step) const {
+  if (step.isLocal) return {&RectTransform::LocalEulerAngles, &RectTransform::SetLocalEulerAngles};
+  return {&RectTransform::EulerAngles, &RectTransform::SetEulerAngles};
 }
 
-void RotateAnimation::BuildSteps() {
-  const Engine::WeakRef<RectTransform> target(RectTransform::Of(GetNode()));
-  for (const UIAnimationStep& step : steps) {
-    Engine::Tweening::Tween tween =
-        step.isLocal ? Engine::Tweening::Rotate(TweenTarget::Getter(target, &RectTransform::LocalEulerAngles),
-                                                TweenTarget::Setter(target, &RectTransform::SetLocalEulerAngles),
-                                                step.rotateVector, step.time, step.rotateMode)
-                     : Engine::Tweening::Rotate(TweenTarget::Getter(target, &RectTransform::EulerAngles),
-                                                TweenTarget::Setter(target, &RectTransform::SetEulerAngles),
-                                                step.rotateVector, step.time, step.rotateMode);
-    AppendStep(tween, step);
-  }
+void RotateAnimation::Snap(RectTransform& target, const UIAnimationStep& step) const {
+  target.SetLocalEulerAngles(step.rotateVector);
+}
+
+Engine::Tweening::Tween RotateAnimation::StepTween(const Engine::WeakRef<RectTransform>& target,
+                                                   const UIAnimationStep& step) const {
+  const Property property = PropertyOf(step);
+  return Engine::Tweening::Rotate(TweenTarget::Getter(target, property.get), TweenTarget::Setter(target, property.set),
+                                  GoalOf(step), step.time, step.rotateMode);
 }
 
 }  // namespace Fenra::UI::Animation

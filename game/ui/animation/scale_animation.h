@@ -1,27 +1,21 @@
 #pragma once
 
 #include "engine/math.h"
-#include "game/ui/animation/ui_animation.h"
-
-#include <vector>
+#include "engine/ui/rect_transform.h"
+#include "game/ui/animation/property_animation.h"
 
 namespace Fenra::UI::Animation {
 
+struct ScaleAnimationStep : UIAnimationStepBase {
+  Engine::Vector3 scale;
+};
+
 // Scales its own object, step by step.
-class ScaleAnimation : public UIAnimation {
- public:
-  struct UIAnimationStep : UIAnimationStepBase {
-    Engine::Vector3 scale;
-  };
-
-  std::vector<UIAnimationStep> steps;
-
-  Engine::Task<void> StartAnimation() override;
-  std::vector<const UIAnimationStepBase*> GetAnimationSteps() const override;
-  void SetFirstStep() override;
-
+class ScaleAnimation : public PropertyAnimation<ScaleAnimationStep, Engine::UI::RectTransform, Engine::Vector3> {
  protected:
-  void BuildSteps() override;
+  Engine::UI::RectTransform* Target() override { return Engine::UI::RectTransform::Of(GetNode()); }
+  Property PropertyOf(const UIAnimationStep& step) const override;
+  Engine::Vector3 GoalOf(const UIAnimationStep& step) const override { return step.scale; }
   const char* KindName() const override { return "ScaleAnimation"; }
 };
 

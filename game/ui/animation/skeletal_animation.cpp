@@ -46,6 +46,4 @@ Engine::Task<void> SkeletalAnimation::StartAnimation() {
   }
 }
 
-std::vector<const UIAnimationStepBase*> SkeletalAnimation::GetAnimationSteps() const { return StepsOf(steps); }
-
 }  // namespace Fenra::UI::Animation

@@ -1,29 +1,22 @@
 #pragma once
 
 #include "engine/ui/rect_transform.h"
-#include "game/ui/animation/ui_animation.h"
-
-#include <vector>
+#include "game/ui/animation/property_animation.h"
 
 namespace Fenra::UI::Animation {
 
+struct TransformPositionAnimationStep : UIAnimationStepBase {
+  // Marker whose world position is the step's goal.
+  Engine::UI::RectTransform* reference = nullptr;
+};
+
 // Moves its own object to the world positions of marker rectangles, step by step.
-class TransformPositionAnimation : public UIAnimation {
- public:
-  struct UIAnimationStep : UIAnimationStepBase {
-    // Marker whose world position is the step's goal.
-    Engine::UI::RectTransform* reference = nullptr;
-  };
-
-  std::vector<UIAnimationStep> steps;
-
-  Engine::Task<void> StartAnimation() override;
-  std::vector<const UIAnimationStepBase*> GetAnimationSteps() const override;
-  void SetFirstStep() override;
-
+class TransformPositionAnimation
+    : public PropertyAnimation<TransformPositionAnimationStep, Engine::UI::RectTransform, Engine::Vector3> {
  protected:
-  void CheckRun() override;
-  void BuildSteps() override;
+  Engine::UI::RectTransform* Target() override { return Engine::UI::RectTransform::Of(GetNode()); }
+  Property PropertyOf(const UIAnimationStep& step) const override;
+  Engine::Vector3 GoalOf(const UIAnimationStep& step) const override { return step.reference->Position(); }
   const char* KindName() const override { return "TransformPositionAnimation"; }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/device.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/scoped_random.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace {
 
 using Fenra::Constants;
 using Fenra::Classes::GameModeRequirement;
+using TestSupport::ScopedRandom;
 
 // Installs no device at all for its lifetime.
 class ScopedDevice {
@@ -25,18 +27,6 @@ class ScopedDevice {
 
  private:
   Platform::Device* previous_;
-};
-
-class ScopedRandom {
- public:
-  explicit ScopedRandom(std::uint64_t seed) : source_(seed), previous_(Engine::RandomSource::SetCurrent(&source_)) {}
-  ~ScopedRandom() { Engine::RandomSource::SetCurrent(previous_); }
-  ScopedRandom(const ScopedRandom&) = delete;
-  ScopedRandom& operator=(const ScopedRandom&) = delete;
-
- private:
-  Engine::RandomSource source_;
-  Engine::RandomSource* previous_;
 };
 
 TEST(ConstantsTest, MonthNamesForZeroBasedIndexes) {

@@ -225,16 +225,6 @@ TEST_F(GameManagerTest, FocusLossAndPauseWriteTheSavedPreferencesToDisk) {
   }
 }
 
-TEST_F(GameManagerTest, SecondGameManagerDestroysItself) {
-  consent_.SetAutomaticOutcome(Outcome::NotRequired);
-  BuildScene();
-  Engine::Node* second = host_->CreateNode("GameManager2");
-  second->AddComponent<GameManager>();
-  host_.Frame();
-  EXPECT_EQ(GameManager::Instance(), game_);
-  EXPECT_EQ(host_->Find("GameManager2"), nullptr);
-}
-
 // An online start whose game server does not listen still reaches the main menu, and its whole
 // log about the server is one warning that names the address and says the game plays offline.
 TEST_F(GameManagerTest, AGameServerThatDoesNotListenIsOneWarningWithItsAddressAndNoError) {

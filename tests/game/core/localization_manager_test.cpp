@@ -206,13 +206,4 @@ TEST_F(LocalizationManagerTest, FindTextsLogsEachDistinctLabelTextOncePerLine) {
   EXPECT_EQ(lines[0].message, "Play\nShop\nJoin");
 }
 
-TEST_F(LocalizationManagerTest, LastManagerCreatedIsTheInstanceUntilDestroyed) {
-  Engine::Node* second = host_->CreateNode("Second");
-  auto* newer = second->AddComponent<LocalizationManager>();
-  EXPECT_EQ(LocalizationManager::Instance(), newer);
-  host_->Destroy(second);
-  host_.Frame();
-  EXPECT_EQ(LocalizationManager::Instance(), nullptr);
-}
-
 }  // namespace

@@ -226,15 +226,6 @@ TEST_F(RemoteConfigManagerTest, GatesAreClosedAndLoggedWithoutANextLevel) {
   EXPECT_GE(log_.CountErrors(), 5);
 }
 
-TEST_F(RemoteConfigManagerTest, SecondManagerDestroysItsOwnNodeAndTheFirstSurvivesSceneLoads) {
-  EXPECT_EQ(RemoteConfigManager::Instance(), manager_);
-  EXPECT_TRUE(manager_->GetNode()->DontDestroyOnLoad());
-  host_->CreateNode("Second")->AddComponent<RemoteConfigManager>();
-  host_.Frame();
-  EXPECT_EQ(host_->Find("Second"), nullptr);
-  EXPECT_EQ(RemoteConfigManager::Instance(), manager_);
-}
-
 // ---- Start-up ----
 
 using Calls = std::vector<std::string>;

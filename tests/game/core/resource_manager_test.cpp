@@ -26,10 +26,10 @@ constexpr int kTurkish = 37;
 constexpr int kEnglish = 10;
 
 // The fixture assets: tests/fixtures, laid out as the assets folder is (levels/groups.json, ...).
-// Found beside the assets folder the tests are given (a compiler cache may make __FILE__ relative
-// to the build folder, which is not where the tests run).
+// Found beside the assets folder CTest names, else from this file's path (which a compiler cache
+// may have made relative to the build folder).
 std::filesystem::path FixtureRoot() {
-  if (const char* assets = std::getenv("TALLYQUEST_ASSETS_DIR")) {
+  if (const char* assets = std::getenv("TALLYQUEST_ASSETS_DIR"); assets != nullptr && *assets != '\0') {
     return std::filesystem::path(assets).parent_path() / "tests" / "fixtures";
   }
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures";

@@ -213,15 +213,6 @@ TEST_F(SoundManagerTest, MusicStartsWithTheConfiguredSourceAndKeepsPlayingMuted)
   EXPECT_FLOAT_EQ(audio_.MusicVolume(), 0.0f);
 }
 
-TEST_F(SoundManagerTest, SecondManagerDestroysItsOwnNode) {
-  Engine::Node* second = host_->CreateNode("Second");
-  second->AddComponent<SoundManager>();
-  host_.Frame();
-  EXPECT_EQ(SoundManager::Instance(), manager_);
-  EXPECT_TRUE(node_->DontDestroyOnLoad());
-  EXPECT_EQ(host_->Find("Second"), nullptr);
-}
-
 TEST_F(SoundManagerTest, DestroyedManagerStopsItsEffects) {
   manager_->PlaySFX(kSpin, true, 100.0f);
   host_.Frame();

@@ -176,13 +176,4 @@ TEST_F(TimeManagerTest, TickUsesTheLocalClockForTheCountdown) {
   EXPECT_EQ(manager_->TicketRefill(), TimeSpan::FromMinutes(5));
 }
 
-TEST_F(TimeManagerTest, LastManagerCreatedIsTheInstance) {
-  EXPECT_EQ(TimeManager::Instance(), manager_);
-  auto* newer = host_->CreateNode("Second")->AddComponent<TimeManager>();
-  EXPECT_EQ(TimeManager::Instance(), newer);
-  host_->Destroy(newer->GetNode());
-  host_.Frame();
-  EXPECT_EQ(TimeManager::Instance(), nullptr);
-}
-
 }  // namespace

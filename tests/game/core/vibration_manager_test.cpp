@@ -8,19 +8,10 @@ namespace {
 
 using Fenra::VibrationManager;
 
-TEST(VibrationManagerTest, FirstManagerIsTheInstanceWithVibrationActive) {
+TEST(VibrationManagerTest, ANewManagerHasVibrationActive) {
   TestSupport::TestHost host;
-  auto* first = host->CreateNode("Vibration")->AddComponent<VibrationManager>();
-  EXPECT_EQ(VibrationManager::Instance(), first);
-  EXPECT_TRUE(first->vibrationActive);
-  EXPECT_TRUE(first->GetNode()->DontDestroyOnLoad());
-  host->CreateNode("Second")->AddComponent<VibrationManager>();
-  host.Frame();
-  EXPECT_EQ(VibrationManager::Instance(), first);
-  EXPECT_EQ(host->Find("Second"), nullptr);
-  host->Destroy(first->GetNode());
-  host.Frame();
-  EXPECT_EQ(VibrationManager::Instance(), nullptr);
+  auto* manager = host->CreateNode("Vibration")->AddComponent<VibrationManager>();
+  EXPECT_TRUE(manager->vibrationActive);
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ TEST_F(ClassesTest, MalformedTextGivesNoneAndLogsAnError) {
     TestSupport::CaptureLog log;
     EXPECT_FALSE(ParseJsonText<LevelData>(text).has_value());
     EXPECT_EQ(log.CountErrors(), 1);
+    EXPECT_TRUE(log.Contains("ParseJsonText() --> JSON text could not be read", Engine::LogLevel::Error));
   }
 }
 

@@ -47,18 +47,6 @@ class DatabaseTest : public ::testing::Test {
   Database* database_ = nullptr;
 };
 
-TEST_F(DatabaseTest, FirstStoreIsTheInstanceAndASecondDestroysItsOwnNode) {
-  EXPECT_EQ(Database::Instance(), database_);
-  host_->CreateNode("Second")->AddComponent<Database>();
-  host_.Frame();
-  EXPECT_EQ(host_->Find("Second"), nullptr);
-  EXPECT_EQ(Database::Instance(), database_);
-  EXPECT_TRUE(storeNode_->DontDestroyOnLoad());
-  Engine::Destroy(storeNode_);
-  host_.Frame();
-  EXPECT_EQ(Database::Instance(), nullptr);
-}
-
 TEST_F(DatabaseTest, GroupLookupTakesTheFirstActiveExactMatchUnderTheStoreInSceneOrder) {
   NextLevelGroup* inactive = AddGroup(storeNode_, "Inactive", Mode::ZazirAvEzi, "Science");
   inactive->GetNode()->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include "engine/node.h"
 #include "engine/prefs_store.h"
+#include "game/core/pref_keys.h"
 #include "game/data/classes.h"
 #include "tests/game/data/game_server_fixture.h"
 
@@ -55,7 +56,7 @@ class GameServerManagerTest : public TestSupport::GameServerFixture {
 TEST_F(GameServerManagerTest, FirstStartSavesTheDeviceIdAndTheNextStartLogsInWithTheSavedOne) {
   device_.SetIdentifier("first-device-identifier");
   LogIn();
-  EXPECT_EQ(prefs_->GetString(GameServerManager::DeviceIdPrefKey), "first-device-identifier");
+  EXPECT_EQ(prefs_->GetString(Fenra::PrefKeys::DeviceId), "first-device-identifier");
   const auto first = fake_.CallsOf("AuthenticateDevice");
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].args, (Json{{"deviceId", "first-device-identifier"},

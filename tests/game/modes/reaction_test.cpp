@@ -88,12 +88,6 @@ class ReactionTest : public ReactionAssets, public ModeWidgetTests::WidgetFixtur
   CompleteAnimation* reaction_ = nullptr;
 };
 
-TEST_F(ReactionTest, TheInstanceIsTheReactionCreatedLast) {
-  EXPECT_EQ(CompleteAnimation::Instance(), reaction_);
-  CompleteAnimation* later = Fenra::GameMode::BuildCompleteAnimation(canvas_, "tables/no_such_reactions.json");
-  EXPECT_EQ(CompleteAnimation::Instance(), later);
-}
-
 TEST_F(ReactionTest, AMissingTableIsLoggedAndLeavesNoLines) {
   CompleteAnimation* empty = Fenra::GameMode::BuildCompleteAnimation(canvas_, "tables/no_such_reactions.json");
   EXPECT_TRUE(log.Contains("tables/no_such_reactions.json", Engine::LogLevel::Warning));

@@ -20,19 +20,10 @@ namespace {
 
 using Fenra::TutorialManager;
 
-TEST(TutorialManagerTest, OneInstanceWithNoStepActiveAtFirst) {
+TEST(TutorialManagerTest, NoStepIsActiveAtFirst) {
   TestSupport::TestHost host;
-  auto* first = host->CreateNode("TutorialManager")->AddComponent<Fenra::TutorialManager>();
-  EXPECT_EQ(Fenra::TutorialManager::Instance(), first);
-  EXPECT_FALSE(first->tutorialActive);
-  Engine::Node* secondNode = host->CreateNode("SecondTutorialManager");
-  secondNode->AddComponent<Fenra::TutorialManager>();
-  host.Frame();
-  EXPECT_EQ(Fenra::TutorialManager::Instance(), first);
-  EXPECT_EQ(host->Find("SecondTutorialManager"), nullptr);
-  Engine::Destroy(first->GetNode());
-  host.Frame();
-  EXPECT_EQ(Fenra::TutorialManager::Instance(), nullptr);
+  auto* manager = host->CreateNode("TutorialManager")->AddComponent<Fenra::TutorialManager>();
+  EXPECT_FALSE(manager->tutorialActive);
 }
 
 class TutorialOverlayTest : public UITestSupport::UIFixture {

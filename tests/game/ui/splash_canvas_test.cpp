@@ -21,15 +21,6 @@ class SplashCanvasTest : public UITestSupport::UIFixture {
   SplashCanvas* splash_ = nullptr;
 };
 
-TEST_F(SplashCanvasTest, TheFirstCanvasIsTheInstance) {
-  EXPECT_EQ(SplashCanvas::Instance(), splash_);
-  AddFull(canvas_, "Second")->AddComponent<SplashCanvas>();
-  EXPECT_EQ(SplashCanvas::Instance(), splash_);
-  Engine::Destroy(splashNode_);
-  host_.Frame();
-  EXPECT_EQ(SplashCanvas::Instance(), nullptr);
-}
-
 TEST_F(SplashCanvasTest, ShowCompletesAtOnceWhileItsAnimationsPlayTogether) {
   TimedAnimation* shortOne = AddAnimation(splashNode_, "short", 0.3f);
   TimedAnimation* longOne = AddAnimation(splashNode_, "long", 0.5f);

@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "engine/task.h"
 #include "tests/support/capture_log.h"
+#include "tests/support/scoped_random.h"
 #include "tests/support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 namespace {
 
 namespace Ext = Fenra::Extensions::Generic::ExtensionMethods;
+using TestSupport::ScopedRandom;
 using TestSupport::TestHost;
 using Trace = std::vector<std::string>;
 
@@ -34,18 +36,6 @@ class Recorder final : public Engine::Component {
 
  private:
   Trace* trace_;
-};
-
-class ScopedRandom {
- public:
-  explicit ScopedRandom(std::uint64_t seed) : source_(seed), previous_(Engine::RandomSource::SetCurrent(&source_)) {}
-  ~ScopedRandom() { Engine::RandomSource::SetCurrent(previous_); }
-  ScopedRandom(const ScopedRandom&) = delete;
-  ScopedRandom& operator=(const ScopedRandom&) = delete;
-
- private:
-  Engine::RandomSource source_;
-  Engine::RandomSource* previous_;
 };
 
 TEST(GenericExtensionsTest, SetActiveAllSwitchesEveryNodeInListOrderAndSkipsMissingOnes) {

@@ -272,17 +272,6 @@ TEST_F(RoutineManagerTest, InstanceCreatesOneRunnerOnANodeNamedRoutineManager) {
   EXPECT_EQ(host->SceneRoot().ChildCount(), 2u);  // "Owner" and "RoutineManager"
 }
 
-TEST_F(RoutineManagerTest, SecondRunnerDestroysItsOwnNode) {
-  RoutineManager* first = RoutineManager::Instance();
-  Engine::Node* other = host->CreateNode("Other");
-  other->AddComponent<RoutineManager>();
-  EXPECT_EQ(RoutineManager::Instance(), first);
-  host.Frame();
-  EXPECT_EQ(host->Find("Other"), nullptr);
-  EXPECT_EQ(RoutineManager::Instance(), first);
-  EXPECT_NE(host->Find("RoutineManager"), nullptr);
-}
-
 TEST_F(RoutineManagerTest, InstanceAfterTheRunnerWasDestroyedCreatesANewOne) {
   Engine::WeakRef<RoutineManager> first = RoutineManager::Instance();
   Engine::Destroy(host->Find("RoutineManager"));

@@ -7,6 +7,7 @@
 #include "game/data/race/room_value.h"
 #include "game/data/race/score_data.h"
 #include "tests/support/capture_log.h"
+#include "tests/support/scoped_clock.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@ namespace {
 
 using namespace Fenra::UI::Modules;
 using Json = nlohmann::ordered_json;
+using TestSupport::ScopedClock;
 
 std::shared_ptr<Player> MakePlayer(std::string id, int score, int completedRank) {
   auto player = std::make_shared<Player>();
@@ -33,19 +35,6 @@ std::vector<std::string> Order(const std::vector<std::shared_ptr<Player>>& playe
   for (const auto& player : players) ids.push_back(player->userId);
   return ids;
 }
-
-class ScopedClock {
- public:
-  explicit ScopedClock(Engine::DateTime now) : clock_(now), previous_(Engine::DateTimeSource::SetCurrent(&clock_)) {}
-  ~ScopedClock() { Engine::DateTimeSource::SetCurrent(previous_); }
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
-  Engine::ManualDateTimeSource& Clock() { return clock_; }
-
- private:
-  Engine::ManualDateTimeSource clock_;
-  const Engine::DateTimeSource* previous_;
-};
 
 TEST(RoomValueTest, RaceOrderPutsFinishersInFinishingOrderThenRunnersByScoreAndWritesRanks) {
   RoomValue value;

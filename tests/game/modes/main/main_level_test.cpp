@@ -256,7 +256,8 @@ TEST(MainLevelResourceTest, ContentWithoutTheMainFieldsReadsAsNoneWithAnError) {
     loaded.path = "levels/bad.json";
     loaded.content = nlohmann::ordered_json::parse(text);
     EXPECT_EQ(LevelResource::FromResource(loaded), nullptr);
-    EXPECT_TRUE(log.Contains("levels/bad.json", Engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("LevelResource.FromResource() --> the level content 'levels/bad.json' cannot be read",
+                             Engine::LogLevel::Error));
   }
 }
 
