@@ -1,0 +1,99 @@
+#include "game/scenes/scenes.h"
+
+#include "engine/prefs_store.h"
+#include "engine/scene_loader.h"
+#include "game/core/game_manager.h"
+#include "game/data/wallet.h"
+#include "game/modes/game_mode.h"
+#include "game/modes/play_canvas.h"
+#include "game/popups/quit_game_canvas.h"
+#include "game/tutorial/tutorial_manager.h"
+#include "game/ui/button_manager.h"
+#include "game/ui/ui_element.h"
+#include "tests/support/capture_log.h"
+#include "tests/support/fake_ad_network.h"
+#include "tests/support/fake_analytics.h"
+#include "tests/support/fake_audio.h"
+#include "tests/support/fake_consent.h"
+#include "tests/support/fake_device.h"
+#include "tests/support/fake_notifications.h"
+#include "tests/support/fake_remote_config.h"
+#include "tests/support/test_host.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Fenra::Events::ButtonManager;
+
+// The main scene as the game builds it, over doubles of every platform service.
+class MainSceneTest : public ::testing::Test {
+ protected:
+  MainSceneTest() {
+    Engine::PrefsStore::SetCurrent(&prefs_);
+    Fenra::Database::Wallet::Wallet::Unload();
+    Fenra::Scenes::BuildMainScene(host_.Get());
+  }
+  ~MainSceneTest() override {
+    Fenra::Database::Wallet::Wallet::Unload();
+    Engine::PrefsStore::SetCurrent(nullptr);
+  }
+
+  Engine::PrefsStore prefs_;
+  TestSupport::FakeDevice device_;
+  TestSupport::FakeRemoteConfig remote_;
+  TestSupport::FakeAnalytics analytics_;
+  TestSupport::FakeNotifications notifications_;
+  TestSupport::FakeAudio audio_;
+  TestSupport::FakeConsent consent_;
+  TestSupport::FakeAdNetwork ads_;
+  TestSupport::TestHost host_;
+};
+
+TEST_F(MainSceneTest, EveryModeAndMenuAreaIsBuilt) {
+  const char* const roots[] = {"GameModes/MainGameMode", "ShopPopup",  "HintBuyCanvas",          "RemoveAdsCanvas",
+                               "SpecialAvatarCanvas",    "RateUsCanvas", "ConnectionFailedCanvas", "LoadingCanvas",
+                               "QuitGameCanvas",         "TutorialManager"};
+  for (const char* path : roots) {
+    SCOPED_TRACE(path);
+    EXPECT_NE(host_->Find(path), nullptr);
+  }
+  auto* main = host_->Find("GameModes/MainGameMode")->GetComponent<Fenra::GameMode::GameMode>();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->gameMode, Enums::GameMode::GameMode::Main);
+  EXPECT_NE(main->playCanvas.Get(), nullptr);
+}
+
+// The layers below reach the ones above only through what the scene connects: the game manager's
+// services and the back key's hooks.
+TEST_F(MainSceneTest, TheSceneConnectsTheGameManagersServicesAndTheBackKeysHooks) {
+  const Fenra::GameManager* game = Fenra::GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  const Fenra::GameManager::Services& services = game->services;
+  EXPECT_TRUE(services.clearBackActions && services.showSplash && services.hideSplash && services.startConsent &&
+              services.adStartReleased && services.initializeAds);
+
+  ButtonManager* buttons = ButtonManager::Instance();
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_TRUE(buttons->openQuitPrompt);
+  ASSERT_TRUE(buttons->backKeyHeld);
+  Fenra::TutorialManager* tutorial = Fenra::TutorialManager::Instance();
+  ASSERT_NE(tutorial, nullptr);
+  tutorial->tutorialActive = true;
+  EXPECT_TRUE(buttons->backKeyHeld());
+  tutorial->tutorialActive = false;
+  EXPECT_FALSE(buttons->backKeyHeld());
+
+  buttons->AddEventToBackButton(Fenra::Events::BackAction::Named(this, "probe", [] {}));
+  services.clearBackActions();
+  EXPECT_TRUE(buttons->onBackButtonPressActions.empty());
+
+  Fenra::QuitGameCanvas* quit = Fenra::QuitGameCanvas::Instance();
+  ASSERT_NE(quit, nullptr);
+  buttons->openQuitPrompt();
+  host_.Frames(30);
+  ASSERT_NE(quit->uiElement.Get(), nullptr);
+  EXPECT_TRUE(quit->uiElement->IsActive());
+}
+
+}  // namespace
