@@ -11,13 +11,7 @@
 #include "platform/game_server/curl_client.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/closed_port.h"
-#include "tests/support/fake_ad_network.h"
-#include "tests/support/fake_analytics.h"
-#include "tests/support/fake_audio.h"
-#include "tests/support/fake_consent.h"
-#include "tests/support/fake_device.h"
-#include "tests/support/fake_notifications.h"
-#include "tests/support/fake_remote_config.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/test_host.h"
 
@@ -68,13 +62,7 @@ class GameManagerTest : public ::testing::Test {
   }
 
   Engine::PrefsStore prefs_;
-  TestSupport::FakeDevice device_;
-  TestSupport::FakeRemoteConfig remote_;
-  TestSupport::FakeAnalytics analytics_;
-  TestSupport::FakeNotifications notifications_;
-  TestSupport::FakeAudio audio_;
-  TestSupport::FakeConsent consent_;
-  TestSupport::FakeAdNetwork ads_;
+  TestSupport::FakePlatform platform_;
   TestSupport::TestHost host_;
   GameManager* game_ = nullptr;
   Engine::Subscription subscription_;
@@ -84,28 +72,28 @@ class GameManagerTest : public ::testing::Test {
 };
 
 TEST_F(GameManagerTest, OnlineWithConsentAtOnceReachesMainAfterTheSplashWaits) {
-  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
   BuildScene();
   auto mainAt = RunToMain(10.0);
   ASSERT_TRUE(mainAt.has_value());
   // 400 ms, one 10 ms poll (a frame here), the readiness of remote configuration (at once with
   // this double), then 1500 ms.
   EXPECT_NEAR(*mainAt, 0.4 + 1.5, 0.1);
-  EXPECT_FALSE(remote_.Calls().empty()) << "remote configuration starts when online";
+  EXPECT_FALSE(platform_.remote.Calls().empty()) << "remote configuration starts when online";
   auto* ads = FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager::Instance();
   ASSERT_NE(ads, nullptr);
   EXPECT_TRUE(ads->Initialized());
-  EXPECT_EQ(audio_.MusicVolume(), 1.0f) << "music starts with the saved switch on";
+  EXPECT_EQ(platform_.audio.MusicVolume(), 1.0f) << "music starts with the saved switch on";
 }
 
 TEST_F(GameManagerTest, OfflineSkipsRemoteConfigurationAndAds) {
-  device_.SetReachable(false);
-  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  platform_.device.SetReachable(false);
+  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
   BuildScene();
   auto mainAt = RunToMain(10.0);
   ASSERT_TRUE(mainAt.has_value());
   EXPECT_NEAR(*mainAt, 0.4 + 1.5, 0.1);
-  EXPECT_TRUE(remote_.Calls().empty());
+  EXPECT_TRUE(platform_.remote.Calls().empty());
   EXPECT_FALSE(FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager::Instance()->Initialized());
 }
 
@@ -123,7 +111,7 @@ TEST_F(GameManagerTest, ConsentNeverReleasedStillReachesMainAfterThePollBound) {
 TEST_F(GameManagerTest, ConsentAnsweredLaterEndsThePollEarly) {
   BuildScene();
   host_.Advance(1.0);
-  ASSERT_TRUE(consent_.Complete(Outcome::Obtained));
+  ASSERT_TRUE(platform_.consent.Complete(Outcome::Obtained));
   auto mainAt = RunToMain(10.0);
   ASSERT_TRUE(mainAt.has_value());
   EXPECT_NEAR(*mainAt, 1.0 + 1.5, 0.1);
@@ -131,7 +119,7 @@ TEST_F(GameManagerTest, ConsentAnsweredLaterEndsThePollEarly) {
 }
 
 TEST_F(GameManagerTest, FirstCommitIsInitialToInitialAndHandlersSeeTheOldState) {
-  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
   BuildScene();
   ASSERT_TRUE(RunToMain(10.0).has_value());
   ASSERT_EQ(commits_.size(), 2u);
@@ -141,7 +129,7 @@ TEST_F(GameManagerTest, FirstCommitIsInitialToInitialAndHandlersSeeTheOldState) 
 }
 
 TEST_F(GameManagerTest, CommitClearsBackActionsAndThePendingRequest) {
-  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
   BuildScene();
   ASSERT_TRUE(RunToMain(10.0).has_value());
   auto* buttons = Fenra::Events::ButtonManager::Instance();
@@ -166,7 +154,7 @@ TEST_F(GameManagerTest, CommitClearsBackActionsAndThePendingRequest) {
 }
 
 TEST_F(GameManagerTest, ACommitMadeDuringACommitFollowsItInsteadOfBeingOverwritten) {
-  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
   BuildScene();
   ASSERT_TRUE(RunToMain(10.0).has_value());
   std::vector<std::pair<GameState, GameState>> seen;
@@ -182,7 +170,7 @@ TEST_F(GameManagerTest, ACommitMadeDuringACommitFollowsItInsteadOfBeingOverwritt
 }
 
 TEST_F(GameManagerTest, LosingFocusStopsScaledTime) {
-  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
   BuildScene();
   host_.Frame();
   host_->NotifyFocus(false);
@@ -240,7 +228,7 @@ TEST_F(GameManagerTest, AGameServerThatDoesNotListenIsOneWarningWithItsAddressAn
   Engine::ResourceStore resources(Engine::ResourceStore::DefaultRoot());
   Engine::ResourceStore* previousResources = Engine::ResourceStore::SetCurrent(&resources);
   TestSupport::CaptureLog log;
-  consent_.SetAutomaticOutcome(Outcome::NotRequired);
+  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
   BuildScene();
   ASSERT_TRUE(RunToMain(10.0).has_value());
   // The refusal comes from the client's worker thread: frames until the login has given up (on

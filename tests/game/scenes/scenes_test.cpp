@@ -11,13 +11,7 @@
 #include "game/ui/button_manager.h"
 #include "game/ui/ui_element.h"
 #include "tests/support/capture_log.h"
-#include "tests/support/fake_ad_network.h"
-#include "tests/support/fake_analytics.h"
-#include "tests/support/fake_audio.h"
-#include "tests/support/fake_consent.h"
-#include "tests/support/fake_device.h"
-#include "tests/support/fake_notifications.h"
-#include "tests/support/fake_remote_config.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +34,7 @@ class MainSceneTest : public ::testing::Test {
   }
 
   Engine::PrefsStore prefs_;
-  TestSupport::FakeDevice device_;
-  TestSupport::FakeRemoteConfig remote_;
-  TestSupport::FakeAnalytics analytics_;
-  TestSupport::FakeNotifications notifications_;
-  TestSupport::FakeAudio audio_;
-  TestSupport::FakeConsent consent_;
-  TestSupport::FakeAdNetwork ads_;
+  TestSupport::FakePlatform platform_;
   TestSupport::TestHost host_;
 };
 
