@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -25,7 +26,8 @@ struct WorkerThread::State {
   std::condition_variable wake;
   std::map<Key, std::function<void()>> jobs;
   std::uint64_t nextSequence = 0;
-  bool stopping = false;
+  // Written under the mutex; read without it by Stopping(), which long jobs call often.
+  std::atomic<bool> stopping{false};
 };
 
 WorkerThread::WorkerThread(std::string name) : state_(std::make_shared<State>(std::move(name))) {
@@ -68,10 +70,7 @@ void WorkerThread::Post(std::function<void()> job, std::chrono::milliseconds del
   state_->wake.notify_all();
 }
 
-bool WorkerThread::Stopping() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->stopping;
-}
+bool WorkerThread::Stopping() const { return state_->stopping.load(std::memory_order_acquire); }
 
 bool WorkerThread::OnWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
 

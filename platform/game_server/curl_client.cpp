@@ -54,16 +54,23 @@ using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
 
-CurlList HeaderList(std::initializer_list<const char*> lines) {
+// A header list of the lines, and the extra line after them when there is one.
+CurlList HeaderList(std::initializer_list<const char*> lines, const char* extra = nullptr) {
   curl_slist* list = nullptr;
-  for (const char* line : lines) {
+  const auto add = [&list](const char* line) {
     curl_slist* longer = curl_slist_append(list, line);
     if (longer == nullptr) {
       curl_slist_free_all(list);
-      return nullptr;
+      list = nullptr;
+      return false;
     }
     list = longer;
+    return true;
+  };
+  for (const char* line : lines) {
+    if (!add(line)) return nullptr;
   }
+  if (extra != nullptr && !add(extra)) return nullptr;
   return CurlList(list);
 }
 
@@ -290,7 +297,11 @@ class Fields {
   std::optional<JsonValue> Find(std::string_view name) const {
     for (std::size_t i = count_; i-- > 0;) {
       const Member& member = i < inline_.size() ? inline_[i] : more_[i - inline_.size()];
-      if (member.name != name) continue;
+      // Most names differ in length or in their first letter: those are compared first.
+      if (member.name.size() != name.size() || (!name.empty() && member.name.front() != name.front()) ||
+          member.name != name) {
+        continue;
+      }
       if (member.value.is_null()) return std::nullopt;
       return member.value;
     }
@@ -570,7 +581,23 @@ struct CurlClient::PendingCall {
   bool finished = false;
 };
 
-// The worker's curl handle and the header lists every request uses.
+namespace {
+
+// An answer's body as it arrives, and whether it outgrew the limit.
+struct Receiver {
+  std::string body;
+  bool tooLarge = false;
+};
+
+// Header lines every request sends, before the Authorization line of a bearer call.
+constexpr std::initializer_list<const char*> kWithBodyLines = {"Accept: application/json",
+                                                               "Content-Type: application/json", "Expect:"};
+constexpr std::initializer_list<const char*> kWithoutBodyLines = {"Accept: application/json"};
+
+}  // namespace
+
+// The worker's curl handle with the options every request shares (set once), the header lists,
+// and the buffers each request reuses.
 struct CurlClient::Transport {
   // First: libcurl starts before the handle is made.
   bool ready = HttpClientReady();
@@ -578,17 +605,20 @@ struct CurlClient::Transport {
   // Runs the transfers of `easy` and keeps its connections alive between them. Destroyed before
   // the easy handle, which is never left attached to it.
   CurlMulti multi{curl_multi_init()};
-  CurlList withBody = HeaderList({"Accept: application/json", "Content-Type: application/json", "Expect:"});
-  CurlList withoutBody = HeaderList({"Accept: application/json"});
+  CurlList withBody = HeaderList(kWithBodyLines);
+  CurlList withoutBody = HeaderList(kWithoutBodyLines);
+  // The same lists with the Authorization line for `bearerToken`; made again only when a call
+  // brings another token.
+  std::string bearerToken;
+  CurlList bearerWithBody;
+  CurlList bearerWithoutBody;
+  // The URL of the request in progress, and its answer as it arrives: their buffers are kept from
+  // one request to the next.
+  std::string url;
+  Receiver receiver;
 };
 
 namespace {
-
-struct Receiver {
-  const WorkerThread* worker;
-  std::string body;
-  bool tooLarge = false;
-};
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* receiver = static_cast<Receiver*>(user);
@@ -657,9 +687,35 @@ bool NeverReachedTheServer(CURL* easy, CURLcode result) {
   }
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  // Non-zero aborts: the client is being destroyed.
-  return static_cast<Receiver*>(user)->worker->Stopping() ? 1 : 0;
+// The options every request of the handle shares. A transfer only changes the URL, the method
+// and body, the header list and the credentials, which each request sets afresh.
+void SetSharedOptions(CURL* easy, Receiver* receiver, int timeoutMs, bool plainHttp) {
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(timeoutMs, 1)));
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // No Accept-Encoding: answers are a few kilobytes, and compressing them costs a server more time
+  // than it saves on the wire (brotli at its default quality takes tens of milliseconds a page).
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "tallyquest");
+  // A loopback request never goes through a proxy named in the environment.
+  if (plainHttp) curl_easy_setopt(easy, CURLOPT_PROXY, "");
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, receiver);
+}
+
+// Whether a request's path and query are made the way the calls make them: the path from '/', of
+// unreserved characters and percent escapes; the query of name=value pairs alike. Such a target
+// cannot reach past the address checked when the client was made, so the URL needs no new check.
+bool IsEncodedTarget(std::string_view path, std::string_view query) {
+  const auto unreserved = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~' || c == '%';
+  };
+  if (path.empty() || path.front() != '/') return false;
+  const bool pathOk = std::all_of(path.begin(), path.end(), [&](char c) { return unreserved(c) || c == '/'; });
+  return pathOk && std::all_of(query.begin(), query.end(), [&](char c) { return unreserved(c) || c == '=' || c == '&'; });
 }
 
 // The host part of a URL: an IPv6 address goes in brackets.
@@ -689,8 +745,15 @@ CurlClient::CurlClient(Options options)
   } else {
     baseUrl_ = scheme + "://" + UrlHost(options_.host) + ":" + std::to_string(options_.port);
     std::string reason;
-    addressAllowed_ = UrlPolicy::IsAllowed(baseUrl_ + "/", &reason);
-    if (!addressAllowed_) refusal_ = std::move(reason);
+    const CurlUrl checked = UrlPolicy::Check(baseUrl_ + "/", &reason);
+    addressAllowed_ = checked != nullptr;
+    if (addressAllowed_) {
+      // Before the first job is posted: from then on only the worker uses the handle.
+      SetSharedOptions(transport_->easy.get(), &transport_->receiver, options_.timeoutMs,
+                       UrlPolicy::IsPlainHttp(checked.get()));
+    } else {
+      refusal_ = std::move(reason);
+    }
   }
   if (!addressAllowed_) {
     // A refused address is not logged: it may not even be one. An allowed one is named when the
@@ -749,7 +812,7 @@ std::int64_t CurlClient::RetryWait(int retry) {
 }
 
 void CurlClient::Attempt(const std::shared_ptr<PendingCall>& call) {
-  const Answer answer = Perform(call->request);
+  Answer answer = Perform(call->request);
   const Request& request = call->request;
   if (!answer.transportError.has_value() && IsRetriedStatus(answer.status) && call->retries < options_.maxRetries &&
       !worker_.Stopping()) {
@@ -758,84 +821,81 @@ void CurlClient::Attempt(const std::shared_ptr<PendingCall>& call) {
     Engine::Log::Warning("CurlClient: {} answered HTTP status {}; retry {} of {} in {} ms", request.label,
                          answer.status, retry, options_.maxRetries, wait);
     worker_.Post([this, call] { Attempt(call); }, std::chrono::milliseconds(wait));
-    return;
+  } else {
+    if (answer.unreachable) {
+      // The caller says what an unreachable server means for it (a login: the game plays offline).
+      Engine::Log::Debug("CurlClient: {} failed: {}", request.label, *answer.transportError);
+    } else if (answer.transportError.has_value()) {
+      Engine::Log::Warning("CurlClient: {} failed: {}", request.label, *answer.transportError);
+    } else if (answer.status < 200 || answer.status > 299) {
+      Engine::Log::Warning("CurlClient: {} answered HTTP status {}", request.label, answer.status);
+    }
+    call->Finish(answer);
   }
-  if (answer.unreachable) {
-    // The caller says what an unreachable server means for it (a login: the game plays offline).
-    Engine::Log::Debug("CurlClient: {} failed: {}", request.label, *answer.transportError);
-  } else if (answer.transportError.has_value()) {
-    Engine::Log::Warning("CurlClient: {} failed: {}", request.label, *answer.transportError);
-  } else if (answer.status < 200 || answer.status > 299) {
-    Engine::Log::Warning("CurlClient: {} answered HTTP status {}", request.label, answer.status);
+  // The body's buffer takes the next answer too, unless a rare large answer made it big.
+  static constexpr std::size_t kKeptBodyBytes = 256 * 1024;
+  std::string& kept = transport_->receiver.body;
+  if (answer.body.capacity() <= kKeptBodyBytes && answer.body.capacity() > kept.capacity()) {
+    kept = std::move(answer.body);
   }
-  call->Finish(answer);
 }
 
 CurlClient::Answer CurlClient::Perform(const Request& request) {
   Answer answer;
-  std::string url = baseUrl_ + request.path;
-  if (!request.query.empty()) url += "?" + request.query;
-  std::string reason;
-  const CurlUrl checked = UrlPolicy::Check(url, &reason);
-  if (!checked) {
-    answer.transportError = "the URL is refused: " + reason;
+  if (!IsEncodedTarget(request.path, request.query)) {
+    answer.transportError = "the URL is refused: its path or query is not percent-encoded";
     return answer;
   }
-  CURL* easy = transport_->easy.get();
-  // A reset keeps the handle's live connections, so the next request reuses them.
-  curl_easy_reset(easy);
-  Receiver receiver{&worker_, {}, false};
-  curl_easy_setopt(easy, CURLOPT_CURLU, checked.get());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(options_.timeoutMs, 1)));
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  // No Accept-Encoding: answers are a few kilobytes, and compressing them costs a server more time
-  // than it saves on the wire (brotli at its default quality takes tens of milliseconds a page).
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "tallyquest");
-  // A loopback request never goes through a proxy named in the environment.
-  if (UrlPolicy::IsPlainHttp(checked.get())) curl_easy_setopt(easy, CURLOPT_PROXY, "");
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &receiver);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &receiver);
+  Transport& transport = *transport_;
+  CURL* easy = transport.easy.get();
+  transport.url.assign(baseUrl_).append(request.path);
+  if (!request.query.empty()) transport.url.append(1, '?').append(request.query);
+  curl_easy_setopt(easy, CURLOPT_URL, transport.url.c_str());
 
+  const bool withBody = request.body.has_value();
+  curl_slist* headers = withBody ? transport.withBody.get() : transport.withoutBody.get();
   if (request.auth == Request::Auth::Basic) {
     // The server key is the user name, the password is empty.
     curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     curl_easy_setopt(easy, CURLOPT_USERNAME, options_.serverKey.c_str());
     curl_easy_setopt(easy, CURLOPT_PASSWORD, "");
   } else {
-    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BEARER));
-    curl_easy_setopt(easy, CURLOPT_XOAUTH2_BEARER, request.token.c_str());
-  }
-
-  const std::string_view method = request.method;
-  if (request.body.has_value()) {
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transport_->withBody.get());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
-    if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method);
-  } else {
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transport_->withoutBody.get());
-    if (method == "GET") {
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else {
-      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method);
+    // No user name: libcurl adds no Authorization line of its own to the bearer one in the list.
+    curl_easy_setopt(easy, CURLOPT_USERNAME, nullptr);
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, nullptr);
+    if (transport.bearerToken != request.token || !transport.bearerWithBody || !transport.bearerWithoutBody) {
+      const std::string authorization = "Authorization: Bearer " + request.token;
+      transport.bearerWithBody = HeaderList(kWithBodyLines, authorization.c_str());
+      transport.bearerWithoutBody = HeaderList(kWithoutBodyLines, authorization.c_str());
+      transport.bearerToken = request.token;
+    }
+    headers = withBody ? transport.bearerWithBody.get() : transport.bearerWithoutBody.get();
+    if (headers == nullptr) {
+      transport.bearerToken.clear();
+      answer.transportError = "the request headers could not be made";
+      return answer;
     }
   }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
+  const std::string_view method = request.method;
+  if (withBody) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body->data());
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method == "POST" ? nullptr : request.method);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method == "GET" ? nullptr : request.method);
+  }
+
+  Receiver& receiver = transport.receiver;
+  receiver.body.clear();
+  receiver.tooLarge = false;
   const CURLcode result = RunTransfer(transport_->multi.get(), easy, worker_);
   long connects = 0;
   if (curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) connectionsOpened_ += connects;
-  // Nothing of this request stays in the handle: it points at the URL and the body, which go away
-  // now, and holds a copy of the token.
-  curl_easy_setopt(easy, CURLOPT_CURLU, nullptr);
+  // The handle points at the body, which goes away now.
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
-  curl_easy_setopt(easy, CURLOPT_XOAUTH2_BEARER, nullptr);
   if (result != CURLE_OK) {
     if (worker_.Stopping()) {
       answer.transportError = kClosed;

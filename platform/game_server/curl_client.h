@@ -27,11 +27,13 @@ namespace Platform::GameServer {
 // logged only at debug level: the caller says what that means for the game.
 //
 // Transport: one worker thread owned by the client runs the requests on one reused curl handle,
-// so connections are kept alive between calls. Answers 500, 502, 503 and 504 are tried again, at
-// most maxRetries times, after a random wait in [0, 2^n x retryBaseMs] ms before retry n (n from
-// 1); every other answer, and every transport failure, ends the call at once. Each attempt gives
-// up after timeoutMs. Answers are read on the worker; the awaiting task resumes on the main thread
-// through the host's queue (a call made while no host runs fails at once).
+// so connections are kept alive between calls; what every request shares (the checked address,
+// the options, the header lists for the current token, the buffers) is made once and reused.
+// Answers 500, 502, 503 and 504 are tried again, at most maxRetries times, after a random wait in
+// [0, 2^n x retryBaseMs] ms before retry n (n from 1); every other answer, and every transport
+// failure, ends the call at once. Each attempt gives up after timeoutMs. Answers are read on the
+// worker; the awaiting task resumes on the main thread through the host's queue (a call made while
+// no host runs fails at once).
 //
 // Destroying the client aborts the request in progress and drops those not yet started; their
 // tasks then complete with a transport error ("the client was closed") when the main thread next

@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -74,6 +75,7 @@ struct Received {
   std::string target;  // as sent, still percent-encoded
   std::multimap<std::string, std::string> params;
   std::string authorization;
+  std::size_t authorizations = 0;  // how many Authorization lines came
   std::string accept;
   std::string contentType;
   std::string body;
@@ -176,6 +178,7 @@ class TestServer {
     received.target = request.target;
     for (const auto& [name, value] : request.params) received.params.emplace(name, value);
     received.authorization = request.get_header_value("Authorization");
+    received.authorizations = request.get_header_value_count("Authorization");
     received.accept = request.get_header_value("Accept");
     received.contentType = request.get_header_value("Content-Type");
     received.body = request.body;
@@ -371,6 +374,37 @@ TEST_F(GameServerClientTest, EveryCallSendsItsMethodPathAuthorisationAndJsonBody
       EXPECT_EQ(got.body, "");
     }
   }
+}
+
+// The client keeps what it sent before from one request to the next: each call must still carry
+// its own session's token, and a login after bearer calls only the server key.
+TEST_F(GameServerClientTest, EachCallCarriesItsOwnAuthorisationWhateverCameBefore) {
+  const std::string otherToken = "eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOiJvdGhlciJ9.b3RoZXI";
+  struct Case {
+    const char* token;  // null: a login with the server key
+    const char* method;
+  };
+  const Case cases[] = {
+      {kBearerToken, "GET"}, {otherToken.c_str(), "GET"}, {otherToken.c_str(), "PUT"}, {nullptr, "POST"},
+      {kBearerToken, "PUT"}, {kBearerToken, "GET"},       {nullptr, "POST"},            {otherToken.c_str(), "GET"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + (c.token == nullptr ? "login" : c.token));
+    Session session = BearerSession();
+    if (c.token != nullptr) session.authToken = c.token;
+    if (c.token == nullptr) {
+      (void)Run(client_->AuthenticateDevice("device-0123456789", true, std::nullopt, {}));
+    } else if (std::string_view(c.method) == "PUT") {
+      (void)Run(client_->UpdateAccount(session, "n", std::nullopt));
+    } else {
+      (void)Run(client_->GetAccount(session));
+    }
+    const Received got = server_.Requests().back();
+    EXPECT_EQ(got.method, c.method);
+    EXPECT_EQ(got.authorization, c.token == nullptr ? std::string(kBasicAuthorization) : std::string("Bearer ") + c.token);
+    EXPECT_EQ(got.authorizations, 1u);
+  }
+  EXPECT_EQ(server_.RequestCount(), std::size(cases));
 }
 
 TEST_F(GameServerClientTest, RemoteProcedurePayloadTravelsAsOneJsonStringLiteral) {
