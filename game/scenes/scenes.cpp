@@ -16,7 +16,7 @@
 #include "game/data/database.h"
 #include "game/data/game_server_manager.h"
 #include "game/menus/main_menu/main_menu_prefab.h"
-#include "game/menus/profile/special_avatar_canvas_prefab.h"
+#include "game/menus/profile/avatar_offer_canvas_prefab.h"
 #include "game/menus/rating/rate_us_canvas_prefab.h"
 #include "game/menus/shop/shop_menu_prefab.h"
 #include "game/modes/complete_animation_prefab.h"

@@ -21,7 +21,7 @@
 #include "game/menus/shop/hint_buy_canvas.h"
 #include "game/ui/widgets/item_module.h"
 #include "game/menus/shop/remove_ads_canvas.h"
-#include "game/menus/profile/special_avatar_canvas.h"
+#include "game/menus/profile/avatar_offer_canvas.h"
 #include "game/ui/base/button.h"
 #include "game/ui/item_particle_animation_manager.h"
 #include "game/ui/ui_element.h"

@@ -17,7 +17,7 @@
 #include "game/data/game_server_manager.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_reward.h"
-#include "game/menus/profile/special_avatar_canvas.h"
+#include "game/menus/profile/avatar_offer_canvas.h"
 #include "game/menus/rating/rate_us_canvas.h"
 #include "game/menus/shop/hint_buy_canvas.h"
 #include "game/menus/shop/remove_ads_canvas.h"

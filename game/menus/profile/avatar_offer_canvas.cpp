@@ -1,4 +1,4 @@
-#include "game/menus/profile/special_avatar_canvas.h"
+#include "game/menus/profile/avatar_offer_canvas.h"
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"

@@ -1,9 +1,9 @@
-#include "game/menus/profile/special_avatar_canvas_prefab.h"
+#include "game/menus/profile/avatar_offer_canvas_prefab.h"
 
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/ui/image.h"
-#include "game/menus/profile/special_avatar_canvas.h"
+#include "game/menus/profile/avatar_offer_canvas.h"
 #include "game/ui/base/button.h"
 #include "game/ui/prefab/layout.h"
 #include "game/ui/prefab/palette.h"
