@@ -16,7 +16,8 @@ struct sigaction Install(int signal) {
   action.sa_handler = NoteQuitSignal;
   sigemptyset(&action.sa_mask);
   // Interrupted system calls (a frame's sleep, a file write) carry on.
-  action.sa_flags = SA_RESTART;
+  // A second signal is not caught: it ends a run that is stuck before its next frame.
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
   struct sigaction previous {};
   sigaction(signal, &action, &previous);
   return previous;

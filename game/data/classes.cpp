@@ -137,9 +137,9 @@ void ReadMember(const Json& j, const char* key, std::vector<std::uint8_t>& out) 
     out.clear();
     return;
   }
-  if (!v->is_string()) ThrowType(*v, "metadata must be Base64 text");
+  if (!v->is_string()) ThrowType(*v, std::string(key) + " must be Base64 text");
   auto bytes = Base64::Decode(v->get_ref<const std::string&>());
-  if (!bytes) ThrowType(*v, "metadata is not valid Base64");
+  if (!bytes) ThrowType(*v, std::string(key) + " is not valid Base64");
   out = std::move(*bytes);
 }
 // A nested record is filled in place; null resets it.

@@ -5,6 +5,7 @@
 #include "game/core/prefs_helper.h"
 #include "game/data/game_server_manager.h"
 #include "game/data/item_extensions.h"
+#include "game/util/saturating.h"
 
 #include <optional>
 #include <string>
@@ -170,12 +171,12 @@ Engine::Task<Database::Result<bool>> Database::DeleteAllScores() {
 
 Engine::Task<Database::Result<bool>> Database::UpdateRankLeaderboard(int points, int score, StepTrace* trace) {
   const Self self(this);
-  const auto rankID = RankIDHolding(points + score);
+  const auto rankID = RankIDHolding(Saturating::Add(points, score));
   if (!rankID) co_return false;  // GetRankData logged the empty table
   const std::string board = RankLeaderboardID(*rankID);
 
   // The new board first: from here on the player is on a rank board whatever fails later.
-  Engine::Task<Result<bool>> write = AddScore(board, points + score, BuildMetadata(*rankID), trace);
+  Engine::Task<Result<bool>> write = AddScore(board, Saturating::Add(points, score), BuildMetadata(*rankID), trace);
   const Result<bool> written = co_await write;
   if (!written || !written.Value()) co_return written;
   for (int rank = 0; rank < RankBoardCount; ++rank) {
@@ -201,7 +202,7 @@ Engine::Task<Database::Result<bool>> Database::UpdateLeaderboard(Mode gameMode, 
       Engine::Log::Error("UpdateLeaderboard: the group {} has no leaderboard; {} not written", groupID, score);
       co_return false;
     }
-    const auto rankID = RankIDHolding(points + score);
+    const auto rankID = RankIDHolding(Saturating::Add(points, score));
     Engine::Task<Result<bool>> write = AddScore(board, score, BuildMetadata(rankID.value_or(0)), &trace);
     const Result<bool> written = co_await write;
     if (!self) co_return StoreGone();

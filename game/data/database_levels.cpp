@@ -6,6 +6,7 @@
 #include "game/core/prefs_helper.h"
 #include "game/data/item_extensions.h"
 #include "game/data/level_data_group.h"
+#include "game/util/saturating.h"
 
 #include <memory>
 #include <optional>
@@ -131,7 +132,7 @@ void Database::UpdateLevelStatus(Mode gameMode, const std::string& groupID, cons
     if (!perfect) {
       Engine::Log::Error("UpdateLevelStatus: the Main level {} has no Perfect stat", levelData.levelIndex);
     } else {
-      PrefsHelper::SetPerfectCount(PrefsHelper::PerfectCount() + *perfect);
+      PrefsHelper::SetPerfectCount(Saturating::Add(PrefsHelper::PerfectCount(), *perfect));
       Items::AddCache(ItemType::PerfectAnswer, *perfect);
     }
   }

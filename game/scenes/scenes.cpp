@@ -31,6 +31,7 @@
 #include "game/ui/loading_text_dot_animation_controller_prefab.h"
 #include "game/ui/splash_canvas.h"
 #include "game/ui/splash_canvas_prefab.h"
+#include "game/util/guard.h"
 
 namespace Fenra::Scenes {
 
@@ -69,7 +70,7 @@ void ConnectServices(GameManager* game, Events::ButtonManager* buttons) {
     if (QuitGameCanvas* quit = QuitGameCanvas::Instance()) {
       quit->Show();
     } else {
-      Engine::Log::Operation(Engine::LogLevel::Warning, "ButtonManager.OnClickBackButton", "there is no quit prompt");
+      Guard::Warn("ButtonManager.OnClickBackButton", "there is no quit prompt");
     }
   };
   buttons->backKeyHeld = [] {

@@ -106,23 +106,23 @@ void ItemParticleAnimationManager::UnregisterFlightTarget(const ItemModule* coun
 Engine::UI::RectTransform* ItemParticleAnimationManager::FindTarget(
     ItemType type, const Engine::UI::RectTransform& startPosition) const {
   const ItemType wanted = CounterTypeFor(type);
-  {
-    // The enabled counters of the item, nearest to the start first; equal distances keep the order
-    // in which the counters were enabled.
-    const Engine::Vector3 origin = startPosition.Position();
-    std::vector<std::pair<float, const ItemModule*>> counters;
-    for (const Engine::WeakRef<ItemModule>& target : FlightTargets()) {
-      const ItemModule* counter = target.Get();
-      if (counter == nullptr || counter->type != wanted) continue;
-      const Engine::Vector3 position = Engine::UI::RectTransform::Of(counter->GetNode())->Position();
-      counters.emplace_back(Engine::Vector3::Distance(position, origin), counter);
+  // The nearest enabled counter of the item; of equal distances the one enabled first.
+  const Engine::Vector3 origin = startPosition.Position();
+  const ItemModule* nearest = nullptr;
+  float nearestDistance = 0;
+  for (const Engine::WeakRef<ItemModule>& target : FlightTargets()) {
+    const ItemModule* counter = target.Get();
+    if (counter == nullptr || counter->type != wanted) continue;
+    const float distance =
+        Engine::Vector3::Distance(Engine::UI::RectTransform::Of(counter->GetNode())->Position(), origin);
+    if (nearest == nullptr || distance < nearestDistance) {
+      nearest = counter;
+      nearestDistance = distance;
     }
-    std::stable_sort(counters.begin(), counters.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (!counters.empty()) {
-      // A counter without an icon has nowhere to land: the fallbacks below apply.
-      if (Engine::UI::RectTransform* icon = counters.front().second->icon.Get()) return icon;
-    }
+  }
+  // A counter without an icon has nowhere to land: the fallbacks below apply.
+  if (nearest != nullptr) {
+    if (Engine::UI::RectTransform* icon = nearest->icon.Get()) return icon;
   }
   if (const Fenra::ParticleSample* sample = FindSample(type)) {
     if (Engine::UI::RectTransform* reference = sample->endPositionReference.Get()) return reference;

@@ -25,7 +25,6 @@
 #include "game/ui/base/button.h"
 #include "game/ui/item_particle_animation_manager.h"
 #include "game/ui/ui_element.h"
-#include "game/util/saturating.h"
 
 #include <algorithm>
 #include <cstddef>
