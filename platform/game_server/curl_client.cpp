@@ -160,22 +160,31 @@ Engine::Task<Result<T>> Failed(ApiError error) {
   return Engine::FromResult(Result<T>(std::move(error)));
 }
 
+// Answers up to this size are parsed on the thread's kept parser and their bodies' buffers are
+// kept for the next answer; a rare larger one gets buffers of its own, which go with it.
+constexpr std::size_t kReusedBufferBytes = 256 * 1024;
+
 // A parsed answer body. Answers are parsed on a parser kept by the thread, so that its buffers
-// are allocated once; a rare large answer gets a parser of its own, whose buffers go with it. The
-// values found in the document live as long as it does, and at most one lives at a time on a
-// thread.
+// are allocated once; a large answer, or a second document while the thread's parser is in use,
+// gets a parser of its own. The values found in the document live as long as it does.
 class AnswerDocument {
  public:
   explicit AnswerDocument(const std::string& body) {
-    static constexpr std::size_t kReusedParserBytes = 256 * 1024;
     thread_local simdjson::dom::parser reused;
-    simdjson::dom::parser& parser = body.size() <= kReusedParserBytes ? reused : own_;
+    thread_local bool reusedBusy = false;
+    usesReused_ = !reusedBusy && body.size() <= kReusedBufferBytes;
+    if (usesReused_) reusedBusy = true;
+    busy_ = &reusedBusy;
+    simdjson::dom::parser& parser = usesReused_ ? reused : own_;
     std::string_view text = body;
     // A UTF-8 byte order mark may lead the text.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     // The parser reads a little past the end; the body is copied unless it has room there.
     const bool padded = body.capacity() - body.size() >= simdjson::SIMDJSON_PADDING;
     parsed_ = parser.parse(text.data(), text.size(), !padded).get(root_) == simdjson::SUCCESS;
+  }
+  ~AnswerDocument() {
+    if (usesReused_) *busy_ = false;
   }
   AnswerDocument(const AnswerDocument&) = delete;
   AnswerDocument& operator=(const AnswerDocument&) = delete;
@@ -187,6 +196,8 @@ class AnswerDocument {
   simdjson::dom::parser own_;
   JsonValue root_;
   bool parsed_ = false;
+  bool usesReused_ = false;
+  bool* busy_ = nullptr;
 };
 
 // Reads the members of one JSON object the way the server writes them: snake_case names, left out
@@ -833,9 +844,8 @@ void CurlClient::Attempt(const std::shared_ptr<PendingCall>& call) {
     call->Finish(answer);
   }
   // The body's buffer takes the next answer too, unless a rare large answer made it big.
-  static constexpr std::size_t kKeptBodyBytes = 256 * 1024;
   std::string& kept = transport_->receiver.body;
-  if (answer.body.capacity() <= kKeptBodyBytes && answer.body.capacity() > kept.capacity()) {
+  if (answer.body.capacity() <= kReusedBufferBytes && answer.body.capacity() > kept.capacity()) {
     kept = std::move(answer.body);
   }
 }

@@ -10,6 +10,7 @@
 #include "game/ui/prefab/layout.h"
 #include "game/ui/widgets/item_module.h"
 #include "tests/support/capture_log.h"
+#include "tests/support/scoped_random.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/test_host.h"
 
@@ -33,7 +34,6 @@ class ItemFlightsPrefabTest : public ::testing::TestWithParam<ItemType> {
   ItemFlightsPrefabTest() {
     previousStore_ = Engine::PrefsStore::SetCurrent(&store_);
     Fenra::Database::Wallet::Wallet::Unload();
-    Engine::RandomSource::SetCurrent(&random_);
     manager_ = Fenra::BuildItemFlights(*host_);
     Node* menu = Fenra::Prefab::BuildRootCanvas(*host_, "Menu", 10);
     float x = 140;
@@ -44,7 +44,6 @@ class ItemFlightsPrefabTest : public ::testing::TestWithParam<ItemType> {
     }
   }
   ~ItemFlightsPrefabTest() override {
-    Engine::RandomSource::SetCurrent(nullptr);
     Fenra::Database::Wallet::Wallet::Unload();
     Engine::PrefsStore::SetCurrent(previousStore_);
   }
@@ -80,7 +79,7 @@ class ItemFlightsPrefabTest : public ::testing::TestWithParam<ItemType> {
   TestSupport::CaptureLog log_;
   Engine::PrefsStore store_;
   Engine::PrefsStore* previousStore_ = nullptr;
-  Engine::RandomSource random_{99};
+  TestSupport::ScopedRandom random_{99};
   TestSupport::FakeAudio audio_;
   TestSupport::TestHost host_;
   Fenra::ItemParticleAnimationManager* manager_ = nullptr;

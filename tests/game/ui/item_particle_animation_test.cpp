@@ -11,6 +11,7 @@
 #include "game/ui/widgets/item_module.h"
 #include "game/ui/item_particle_animation_manager.h"
 #include "tests/support/capture_log.h"
+#include "tests/support/scoped_random.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/test_host.h"
 
@@ -50,7 +51,6 @@ class ItemParticleAnimationTest : public ::testing::Test {
   ItemParticleAnimationTest() {
     previousStore_ = Engine::PrefsStore::SetCurrent(&store_);
     Fenra::Database::Wallet::Wallet::Unload();
-    Engine::RandomSource::SetCurrent(&random_);
     canvas_ = host_->CreateNode("Canvas");
     canvas_->AddComponent<Engine::UI::Canvas>();
     RectTransform::Of(canvas_);
@@ -71,7 +71,6 @@ class ItemParticleAnimationTest : public ::testing::Test {
     }
   }
   ~ItemParticleAnimationTest() override {
-    Engine::RandomSource::SetCurrent(nullptr);
     Fenra::Database::Wallet::Wallet::Unload();
     Engine::PrefsStore::SetCurrent(previousStore_);
   }
@@ -123,7 +122,7 @@ class ItemParticleAnimationTest : public ::testing::Test {
   TestSupport::CaptureLog log_;
   Engine::PrefsStore store_;
   Engine::PrefsStore* previousStore_ = nullptr;
-  Engine::RandomSource random_{1234};
+  TestSupport::ScopedRandom random_{1234};
   TestSupport::FakeAudio audio_;
   TestSupport::TestHost host_;  // after the services its scene uses, so it goes first
   Node* canvas_ = nullptr;
