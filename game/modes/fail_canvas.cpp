@@ -5,10 +5,11 @@
 namespace Fenra::GameMode {
 
 Engine::Task<void> FailCanvas::StartShow() {
-  const Engine::WeakRef<FailCanvas> self(this);
+  const Work work = CurrentWork();
   Engine::Task<void> shown = GameModeCanvas::StartShow();
   co_await shown;
-  if (!self) co_return;
+  // Ended also once the screen is gone.
+  if (work.Ended()) co_return;
   Initialize();
 }
 

@@ -15,7 +15,7 @@ class FailCanvas : public GameModeCanvas {
   std::function<void()> onClickMainMenu;
   std::function<void()> onClickOk;
 
-  // The show sequence, waited for, then Initialize().
+  // The show sequence, waited for, then Initialize(); not when the show's work has ended meanwhile.
   Engine::Task<void> StartShow() override;
 
   // Runs after each show; nothing in the base.

@@ -82,16 +82,17 @@ Engine::Task<void> GameMode::LeaveToMainMenu() {
 
 Engine::Task<void> GameMode::SetState(::GameModeState target) {
   const Engine::WeakRef<GameMode> self(this);
-  // Nothing the screens still run for the level or result being left may reach past the hide.
-  if (target == ::GameModeState::Hidden) EndScreensWork();
+  const std::uint64_t run = ++run_;
+  // Nothing the screens still run for what they showed may reach into the new state.
+  EndScreensWork();
   if (state == ::GameModeState::Hidden && target != ::GameModeState::Hidden) {
     state = target;
     if (!onShowAnimations.empty()) {
       Engine::Task<void> shown = AnimationExtensions::PlayAll(onShowAnimations, false);
       if (waitOnShowAnimations) {
         co_await shown;
-        // Hidden or moved on meanwhile: the later state stands.
-        if (!self || state != target) co_return;
+        // Hidden or moved on meanwhile, even back to this target: the later run stands.
+        if (!self || Superseded(run)) co_return;
       } else {
         StartTask(std::move(shown));
       }
@@ -152,24 +153,28 @@ Engine::Task<void> GameMode::RunStateOperation(::GameModeState target) {
 
 Engine::Task<void> GameMode::HideCanvases() {
   const Engine::WeakRef<GameMode> self(this);
+  // An overtaken run stops here too: the screen the later run shows meanwhile is not hidden.
+  const std::uint64_t run = CurrentRun();
   Engine::Task<void> initial = HideCanvas(initialCanvas.Get(), "initial canvas");
   co_await initial;
-  if (!self) co_return;
+  if (!self || Superseded(run)) co_return;
   Engine::Task<void> play = HideCanvas(playCanvas.Get(), "play canvas");
   co_await play;
-  if (!self) co_return;
+  if (!self || Superseded(run)) co_return;
   Engine::Task<void> success = HideCanvas(successCanvas.Get(), "success canvas");
   co_await success;
-  if (!self) co_return;
+  if (!self || Superseded(run)) co_return;
   Engine::Task<void> fail = HideCanvas(failCanvas.Get(), "fail canvas");
   co_await fail;
 }
 
 Engine::Task<void> GameMode::HiddenState() {
   const Engine::WeakRef<GameMode> self(this);
+  const std::uint64_t run = CurrentRun();
   Engine::Task<void> hidden = HideCanvases();
   co_await hidden;
-  if (!self || onHideAnimations.empty()) co_return;
+  // Shown again meanwhile: the hide animations would play over the entry.
+  if (!self || Superseded(run) || onHideAnimations.empty()) co_return;
   Engine::Task<void> played = AnimationExtensions::PlayAll(onHideAnimations, false);
   if (waintOnHideAnimations) {
     co_await played;
@@ -180,9 +185,10 @@ Engine::Task<void> GameMode::HiddenState() {
 
 Engine::Task<void> GameMode::InitialState() {
   const Engine::WeakRef<GameMode> self(this);
+  const std::uint64_t run = CurrentRun();
   Engine::Task<void> hidden = HideCanvases();
   co_await hidden;
-  if (!self || Superseded(::GameModeState::Initial)) co_return;
+  if (!self || Superseded(run)) co_return;
   InitialCanvas* canvas = initialCanvas.Get();
   if (canvas != nullptr) {
     canvas->onSelectLevel = [self](const std::string& groupID, std::shared_ptr<LevelData> levelData) {
@@ -198,6 +204,7 @@ Engine::Task<void> GameMode::InitialState() {
 
 Engine::Task<void> GameMode::PlayState() {
   const Engine::WeakRef<GameMode> self(this);
+  const std::uint64_t run = CurrentRun();
   if (PlayCanvas* canvas = playCanvas.Get()) {
     canvas->onSuccess = [self](const LevelData& levelData) {
       GameMode* mode = self.Get();
@@ -213,13 +220,14 @@ Engine::Task<void> GameMode::PlayState() {
   }
   Engine::Task<void> hidden = HideCanvases();
   co_await hidden;
-  if (!self || Superseded(::GameModeState::Play)) co_return;
+  if (!self || Superseded(run)) co_return;
   Engine::Task<void> shown = ShowCanvas(playCanvas.Get(), "GameMode.PlayState", "play canvas");
   co_await shown;
 }
 
 Engine::Task<void> GameMode::SuccessState() {
   const Engine::WeakRef<GameMode> self(this);
+  const std::uint64_t run = CurrentRun();
   if (SuccessCanvas* canvas = successCanvas.Get()) {
     canvas->onClickNext = [self] {
       if (GameMode* mode = self.Get()) mode->NextLevel();
@@ -233,16 +241,17 @@ Engine::Task<void> GameMode::SuccessState() {
   }
   Engine::Task<void> hidden = HideCanvases();
   co_await hidden;
-  if (!self || Superseded(::GameModeState::Success)) co_return;
+  if (!self || Superseded(run)) co_return;
   Engine::Task<void> shown = ShowCanvas(successCanvas.Get(), "GameMode.SuccessState", "success canvas");
   co_await shown;
 }
 
 Engine::Task<void> GameMode::FailedState() {
   const Engine::WeakRef<GameMode> self(this);
+  const std::uint64_t run = CurrentRun();
   Engine::Task<void> hidden = HideCanvases();
   co_await hidden;
-  if (!self || Superseded(::GameModeState::Failed)) co_return;
+  if (!self || Superseded(run)) co_return;
   Engine::Task<void> shown = ShowCanvas(failCanvas.Get(), "GameMode.FailedState", "fail canvas");
   co_await shown;
 }

@@ -8,6 +8,7 @@
 #include "game/data/enums.h"
 #include "game/ui/animation/ui_animation.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,13 @@ class FailCanvas;
 // The screens report back through callbacks the state operations assign, each bound to the
 // controller's virtual operation, so a mode's override is what a screen reaches. State changes
 // are not serialised: `state` always holds the target of the latest SetState.
+//
+// Every SetState starts a new run: it raises the run counter and ends the work of the four
+// screens (GameModeCanvas::EndWork) before anything else. An entry or a state operation takes the
+// run when it starts and, after each of its waits, stops once the counter has moved on
+// (Superseded), whatever the state is by then: a Play overtaken by Initial and then by another
+// Play stops, and only the latest Play shows its screen. A screen's sequences stop likewise, at
+// their next step, once the state change has ended their work.
 //
 // The controller refers to its screens and animations (scene objects) and owns none of them; all
 // four screens must be set. It must sit on the screens' node or above it (GameModeManager).
@@ -60,11 +68,11 @@ class GameMode : public Engine::Component {
   Fenra::UI::Animation::UIAnimationList onShowAnimations;
   Fenra::UI::Animation::UIAnimationList onHideAnimations;
 
-  // Entering (from Hidden): state = target, then the show animations. Then state = target, the
-  // target's state operation (waited for), and onStateChanged(target). Setting the current state
-  // again runs its operation again. Hiding first ends the work of the four screens. A later
-  // SetState supersedes a running one: an entry or a state operation still waiting stops at its
-  // next step instead of showing its screen.
+  // A new run (see the class comment): the run counter moves on and the work of the four screens
+  // ends. Entering (from Hidden): state = target, then the show animations. Then state = target,
+  // the target's state operation (waited for), and onStateChanged(target). Setting the current
+  // state again runs its operation again. A later SetState supersedes a running one: an entry or a
+  // state operation still waiting stops at its next step instead of showing its screen.
   virtual Engine::Task<void> SetState(::GameModeState target);
 
   // Called on every game-state commit (see the class comment).
@@ -88,7 +96,8 @@ class GameMode : public Engine::Component {
   virtual void Submit();
 
   // The state operations SetState runs.
-  // Hides the screens, then plays the hide animations (waited for with waintOnHideAnimations).
+  // Hides the screens, then plays the hide animations (waited for with waintOnHideAnimations)
+  // unless a later SetState has started meanwhile.
   virtual Engine::Task<void> HiddenState();
   // Hides the screens, binds the entry screen (select level, back -> MainMenu) and shows it.
   virtual Engine::Task<void> InitialState();
@@ -100,8 +109,9 @@ class GameMode : public Engine::Component {
   virtual Engine::Task<void> SuccessState();
   // Hides the screens and shows the fail screen; binds nothing.
   virtual Engine::Task<void> FailedState();
-  // Hides the entry, play, result and fail screen in this order, each waited for. A missing
-  // screen is logged and skipped.
+  // Hides the entry, play, result and fail screen in this order, each waited for; stops once a
+  // later SetState has started (that run hides the screens itself). A missing screen is logged and
+  // skipped.
   virtual Engine::Task<void> HideCanvases();
 
   // The request handler: only a request for Main while the mode is shown is handled; it starts
@@ -117,12 +127,15 @@ class GameMode : public Engine::Component {
   // The mode's own start-up; nothing in the base.
   virtual void OnStart() {}
 
+  // The run of the latest SetState; a state operation takes it when it starts.
+  std::uint64_t CurrentRun() const { return run_; }
+  // A later SetState has started since the run was taken.
+  bool Superseded(std::uint64_t run) const { return run_ != run; }
+
  private:
   Engine::Task<void> LeaveToMainMenu();
   // Ends the work of the four screens (GameModeCanvas::EndWork).
   void EndScreensWork();
-  // A later SetState has moved the mode on from the state an operation runs for.
-  bool Superseded(::GameModeState operationState) const { return state != operationState; }
   // The mode is in Play, so a level's result counts; otherwise logged under operation.
   bool PlayingLevel(std::string_view operation) const;
   // The state operation of a state.
@@ -130,6 +143,8 @@ class GameMode : public Engine::Component {
 
   Engine::Subscription stateChangeSubscription_;
   Engine::Subscription requestSubscription_;
+  // Raised by every SetState as it starts.
+  std::uint64_t run_ = 0;
 };
 
 }  // namespace Fenra::GameMode

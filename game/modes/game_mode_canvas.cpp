@@ -18,6 +18,18 @@ GameMode* GameModeCanvas::GameModeManager() const {
   return nullptr;
 }
 
+Engine::Task<void> GameModeCanvas::StartShow() {
+  shownUnder_ = showing_;
+  Engine::Task<void> shown = Fenra::UI::UIElement::StartShow();
+  co_await shown;
+}
+
+Engine::Task<void> GameModeCanvas::ForceShow() {
+  shownUnder_ = showing_;
+  Engine::Task<void> shown = Fenra::UI::UIElement::ForceShow();
+  co_await shown;
+}
+
 bool GameModeCanvas::IsActive() const {
   const Engine::Node* canvas = parentCanvas_.Get();
   if (canvas == nullptr) {

@@ -63,18 +63,23 @@ Engine::Vector3 PositionOf(Engine::Node* node) {
 
 }  // namespace
 
-// Clears the pick guard when the pick's sequence ends, however it ends (the screen may be gone).
+// Clears the running pick when the pick's sequence ends, however it ends (the screen may be gone),
+// unless a later pick has been accepted meanwhile (its level's work had ended): that one's stays.
 class PlayCanvas::PickGuard {
  public:
-  explicit PickGuard(PlayCanvas* canvas) : canvas_(canvas) { canvas->pickRunning_ = true; }
+  PickGuard(PlayCanvas* canvas, std::uint64_t number) : canvas_(canvas), number_(number) {}
   ~PickGuard() {
-    if (PlayCanvas* canvas = canvas_.Get()) canvas->pickRunning_ = false;
+    PlayCanvas* canvas = canvas_.Get();
+    if (canvas != nullptr && canvas->runningPick_ && canvas->runningPick_->number == number_) {
+      canvas->runningPick_.reset();
+    }
   }
   PickGuard(const PickGuard&) = delete;
   PickGuard& operator=(const PickGuard&) = delete;
 
  private:
   Engine::WeakRef<PlayCanvas> canvas_;
+  std::uint64_t number_;
 };
 
 void PlayCanvas::AddPendingPopularity(int points) {
@@ -141,7 +146,11 @@ void PlayCanvas::CompleteShow() {
 }
 
 Engine::Task<void> PlayCanvas::Initialize() {
-  const Work work = CurrentWork();
+  // The handle the show took as it started: a level left while it animated is not set up.
+  const Work work = ShowWork();
+  if (work.Ended()) co_return;
+  // A new level's words: no pick of an earlier showing holds them.
+  runningPick_.reset();
   hasComplete = false;
   const std::shared_ptr<const LevelResource> content = Content();
   const std::vector<Answer> words =
@@ -209,17 +218,17 @@ void PlayCanvas::OnSelectWord(WordButton* wordButton) {
     Engine::Log::Operation(LogLevel::Info, "Main.PlayCanvas.OnSelectWord", "the level is ending; the pick is ignored");
     return;
   }
-  if (pickRunning_) {
+  if (PickRunning()) {
     Engine::Log::Operation(LogLevel::Info, "Main.PlayCanvas.OnSelectWord", "a pick is running; the press is ignored");
     return;
   }
   // Set before the pick's first wait, so a press during the tutorial hides cannot start a second pick.
-  pickRunning_ = true;
-  StartTask(Pick(Engine::WeakRef<WordButton>(wordButton)));
+  runningPick_ = RunningPick{++picks_, CurrentWork()};
+  StartTask(Pick(Engine::WeakRef<WordButton>(wordButton), runningPick_->number));
 }
 
-Engine::Task<void> PlayCanvas::Pick(Engine::WeakRef<WordButton> button) {
-  const PickGuard guard(this);
+Engine::Task<void> PlayCanvas::Pick(Engine::WeakRef<WordButton> button, std::uint64_t number) {
+  const PickGuard guard(this, number);
   const Work work = CurrentWork();
   Engine::Task<void> hidden = HidePickTutorials();
   co_await hidden;

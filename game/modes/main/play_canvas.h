@@ -8,8 +8,10 @@
 #include "game/modes/play_canvas.h"
 #include "game/ui/animation/ui_animation.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,9 @@ class WordButton;
 //
 // From the start of the level end every button of the screen is off (back, words, boosters). The
 // sequences of a level (its set-up, picks, boosters and end) are work of that level: once the
-// mode hides or a new level is set (GameModeCanvas::EndWork) they stop at their next step, so a
-// level that was left is never reported and never touches the level after it.
+// mode changes state or a new level is set (GameModeCanvas::EndWork) they stop at their next step,
+// so a level that was left is never reported and never touches the level after it. The set-up
+// runs under the handle its show took when it started, so work ended during the show stops it too.
 //
 // A level's popularity (its "Point" stat) is added to the wallet's pending PopularityPoint amount
 // here, in Success, before the controller shows the level-end screen; that screen must not add it
@@ -105,12 +108,14 @@ class PlayCanvas : public Fenra::GameMode::PlayCanvas {
   void SetPoint(int value);
   // The content as Main content (null without readable content).
   std::shared_ptr<const LevelResource> Content() const;
-  // True from the moment a pick is accepted until its sequence has finished.
-  bool PickRunning() const { return pickRunning_; }
+  // True from the moment a pick is accepted until its sequence has finished, the work it was
+  // accepted under has ended, or the next showing starts setting its level up (Initialize).
+  bool PickRunning() const { return runningPick_.has_value() && !runningPick_->work.Ended(); }
 
   Engine::Task<void> StartShow() override;
   void CompleteShow() override;
-  // Words, buttons, boosters, offers and the tutorial opening; started by CompleteShow.
+  // Words, buttons, boosters, offers and the tutorial opening; started by CompleteShow, as work of
+  // the show (ShowWork): nothing of it runs once that work has ended.
   Engine::Task<void> Initialize();
   // One pick of the button's word; runs on by itself. Ignored while the level ends and while
   // another pick runs.
@@ -158,9 +163,15 @@ class PlayCanvas : public Fenra::GameMode::PlayCanvas {
 
  private:
   class PickGuard;
+  // The pick accepted last: its number and the work it was accepted under.
+  struct RunningPick {
+    std::uint64_t number;
+    Work work;
+  };
 
   // Level flow (play_canvas.cpp).
-  Engine::Task<void> Pick(Engine::WeakRef<WordButton> button);
+  // The sequence of the pick of that number (see RunningPick).
+  Engine::Task<void> Pick(Engine::WeakRef<WordButton> button, std::uint64_t number);
   // The reveal of a Perfect or Good pick on its card, up to the points' flight; and the looks and
   // flight of a Wrong pick. Both stop early when the level's work has ended.
   Engine::Task<void> RevealCorrectPick(Work work, Engine::WeakRef<WordButton> button, Engine::WeakRef<AnswerSample> target,
@@ -201,7 +212,9 @@ class PlayCanvas : public Fenra::GameMode::PlayCanvas {
   static void WithdrawTutorialSkip();
 
   int point_ = 0;
-  bool pickRunning_ = false;
+  // Cleared by the pick's own guard only, never by an older pick's.
+  std::optional<RunningPick> runningPick_;
+  std::uint64_t picks_ = 0;
 };
 
 }  // namespace Fenra::GameMode::Main

@@ -130,8 +130,10 @@ void SuccessCanvas::CompleteShow() {
 Engine::Task<void> SuccessCanvas::RunCompletedShow() {
   constexpr std::string_view kOperation = "Main.SuccessCanvas.CompleteShow";
   // Once the mode has left (a claim, for one), the rest of the sequence stays undone: nothing of
-  // it, the rating prompt above all, may show over the main menu.
-  const Work work = CurrentWork();
+  // it, the rating prompt above all, may show over the main menu. The handle is the one the show
+  // took as it started, so a result left while the show animated starts none of it.
+  const Work work = ShowWork();
+  if (work.Ended()) co_return;
   if (!claimStarted_) SetButtonsClickable(true);
 
   const std::optional<int> points = StatCount("Point");

@@ -61,9 +61,10 @@ class SuccessCanvas : public Fenra::GameMode::SuccessCanvas {
   // and the ring drawn for the popularity count, then the base show. The buttons stay unclickable
   // until the show has completed.
   Engine::Task<void> StartShow() override;
-  // The base completion, then, running on as work of this screen: the buttons clickable, the
-  // finish-level event with the grade letter, the ring taking in the level's points, the button
+  // The base completion, then, running on as work of the show (ShowWork): the buttons clickable,
+  // the finish-level event with the grade letter, the ring taking in the level's points, the button
   // labels, the reward panel, the rating widget, the two button panels and the rating prompt.
+  // Nothing of it once the show's work has ended.
   void CompleteShow() override;
 
   // The free claim: LevelEndFreeCoin pending coins, then onClickSubmit. Logged and skipped while

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,11 @@ class GameModeTest : public UITestSupport::UIFixture {
     Engine::Task<void> task = mode_->SetState(state);
     ASSERT_TRUE(RunUntilDone(task));
     RunChecked(0.1);
+  }
+
+  // How many times an entry is in the animation trace.
+  int TraceCount(const std::string& entry) const {
+    return static_cast<int>(std::count(trace_.begin(), trace_.end(), entry));
   }
 
   // Position of an entry in the animation trace (-1 when absent).
@@ -396,6 +403,49 @@ TEST_F(GameModeTest, AnOperationSupersededByTheHideShowsNoScreen) {
   EXPECT_EQ(TraceIndex("initial show start"), -1);
 }
 
+// SetStates issued one after another before the first has resumed from its wait, the last one
+// back at the first one's target: only the last run goes on, so its screen shows once.
+struct Overtaking {
+  const char* name;
+  // The state the mode is in before; Hidden: not entered, with a 0.5 s show animation.
+  GameModeState from;
+  std::vector<GameModeState> targets;
+  const char* screen;
+};
+
+void PrintTo(const Overtaking& c, std::ostream* os) { *os << c.name; }
+
+class GameModeOvertakingTest : public GameModeTest, public ::testing::WithParamInterface<Overtaking> {};
+
+TEST_P(GameModeOvertakingTest, OnlyTheLatestRunOfAStateShowsItsScreen) {
+  const Overtaking& c = GetParam();
+  if (c.from == GameModeState::Hidden) {
+    mode_->onShowAnimations = {Ref(AddAnimation(canvas_, "mode show", 0.5f))};
+  } else {
+    Enter();
+    if (c.from != GameModeState::Initial) RunState(c.from);
+  }
+  trace_.clear();
+  std::vector<Engine::Task<void>> runs;
+  for (const GameModeState target : c.targets) runs.push_back(mode_->SetState(target));
+  RunChecked(1.5);
+  for (const Engine::Task<void>& run : runs) EXPECT_TRUE(run.IsCompleted());
+  EXPECT_EQ(mode_->state, c.targets.back());
+  EXPECT_EQ(ActiveScreens(), c.screen);
+  EXPECT_EQ(TraceCount(std::string(c.screen) + " show start"), 1) << "an overtaken run showed its screen too";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GameModeOvertakingTest,
+    ::testing::Values(
+        Overtaking{"PlayInitialPlayWhileTheEntryScreenHides", GameModeState::Initial,
+                   {GameModeState::Play, GameModeState::Initial, GameModeState::Play}, "play"},
+        Overtaking{"SuccessPlaySuccessWhileThePlayScreenHides", GameModeState::Play,
+                   {GameModeState::Success, GameModeState::Play, GameModeState::Success}, "success"},
+        Overtaking{"InitialHiddenInitialWhileTheEntryAnimates", GameModeState::Hidden,
+                   {GameModeState::Initial, GameModeState::Hidden, GameModeState::Initial}, "initial"}),
+    [](const ::testing::TestParamInfo<Overtaking>& param) { return std::string(param.param.name); });
+
 TEST_F(GameModeTest, AResultReportedOnceTheModeHasLeftPlayIsIgnored) {
   Enter();
   RunState(GameModeState::Play);
@@ -417,8 +467,12 @@ TEST_F(GameModeTest, AResultReportedOnceTheModeHasLeftPlayIsIgnored) {
   EXPECT_EQ(ignored, 2) << "the success and the failure are each logged";
 }
 
-TEST_F(GameModeTest, TheScreensWorkEndsWhenTheModeHidesAndWhenANewLevelOrResultIsSet) {
+TEST_F(GameModeTest, TheScreensWorkEndsAtEveryStateChangeAndWhenANewLevelOrResultIsSet) {
   Enter();
+  RunState(GameModeState::Play);
+  const Fenra::GameMode::GameModeCanvas::Work picks = play_->CurrentWork();
+  RunState(GameModeState::Success);
+  EXPECT_TRUE(picks.Ended()) << "the level's work went on into its result";
   RunState(GameModeState::Play);
   const Fenra::GameMode::GameModeCanvas::Work level = play_->CurrentWork();
   const Fenra::GameMode::GameModeCanvas::Work result = success_->CurrentWork();
@@ -444,6 +498,21 @@ TEST_F(GameModeTest, FailScreenInitializesAfterItsShowHasEnded) {
   RunState(GameModeState::Failed);
   EXPECT_EQ(ActiveScreens(), "fail");
   EXPECT_EQ(order, std::vector<std::string>{"fail show end"});
+}
+
+TEST_F(GameModeTest, FailScreenDoesNotInitializeWhenTheModeMovesOnDuringItsShow) {
+  int initialized = 0;
+  fail_->onInitialize = [&initialized] { ++initialized; };
+  Enter();
+  Engine::Task<void> failed = mode_->SetState(GameModeState::Failed);
+  ASSERT_TRUE(host_->RunUntil([this] { return TraceIndex("fail show start") >= 0; }, 2, TestSupport::TestHost::kFrame));
+  ASSERT_EQ(TraceIndex("fail show end"), -1);
+  RunState(GameModeState::Initial);
+  RunChecked(1.0);
+  EXPECT_TRUE(failed.IsCompleted());
+  EXPECT_EQ(ActiveScreens(), "initial");
+  EXPECT_GE(TraceIndex("fail show end"), 0) << "the fail screen's show must have run out";
+  EXPECT_EQ(initialized, 0) << "the fail screen initialized for a state the mode had left";
 }
 
 TEST_F(GameModeTest, ScreensFindTheirControllerAbove) {

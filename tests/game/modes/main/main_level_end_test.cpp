@@ -187,6 +187,28 @@ INSTANTIATE_TEST_SUITE_P(Moments, MainLevelEndLeaveTest,
                            return std::string(testCase.param.name);
                          });
 
+// The mode moves on while a pick runs (to its result screen here): the pick stops at its next
+// step, so it neither scores nor turns the play screen's buttons back on.
+TEST_F(MainLevelEndTest, AStateChangeDuringAPickStopsThePick) {
+  Enter();
+  WordButton* pressed = nullptr;
+  for (const auto& entry : Play()->wordButtons) {
+    if (entry->GetNode()->ActiveInHierarchy() && entry->rate > 0) pressed = entry.Get();
+  }
+  ASSERT_NE(pressed, nullptr);
+  pressed->onClick.Invoke(pressed);
+  host_.Frames(2);
+  ASSERT_TRUE(Play()->PickRunning());
+  Engine::Task<void> result = mode_->SetState(GameModeState::Success);
+  host_.Advance(5);
+  EXPECT_TRUE(result.IsCompleted());
+  EXPECT_EQ(mode_->state, GameModeState::Success);
+  EXPECT_FALSE(Play()->PickRunning());
+  EXPECT_EQ(Play()->Point(), Fenra::GameMode::Main::PlayCanvasRules::kStartPoint) << "the overtaken pick scored";
+  EXPECT_EQ(pressed->wordButtonState, Fenra::GameMode::Main::WordButtonState::Active) << "the overtaken pick went on";
+  for (const auto& entry : Play()->wordButtons) EXPECT_FALSE(entry->canClick) << entry->word;
+}
+
 TEST_F(MainLevelEndTest, ALateSuccessForALevelNoLongerPlayedChangesNothing) {
   Enter();
   LeaveToMainMenu();

@@ -63,6 +63,15 @@ class PlayCanvasFixture : public ModeWidgetTests::WidgetFixture {
   // Gives the screen a level of these answers and shows it until the words are laid out and the
   // buttons work.
   void StartLevel(std::vector<Answer> answers, int levelIndex = 3) {
+    GiveLevel(std::move(answers), levelIndex);
+    shown_.push_back(play_->Show());
+    ASSERT_TRUE(host_->RunUntil([this] { return Ready(); }, 10, TestSupport::TestHost::kFrame))
+        << "the words never became clickable";
+    host_.Advance(0.5);
+  }
+
+  // Gives the screen a level of these answers, the way the controller does before the show.
+  void GiveLevel(std::vector<Answer> answers, int levelIndex) {
     auto content = std::make_shared<Fenra::GameMode::Main::LevelResource>();
     content->question = "Name something round";
     content->answers = std::move(answers);
@@ -72,10 +81,6 @@ class PlayCanvasFixture : public ModeWidgetTests::WidgetFixture {
     record->levelIndex = levelIndex;
     record->status = Status::Open;
     play_->levelData = record;
-    shown_.push_back(play_->Show());
-    ASSERT_TRUE(host_->RunUntil([this] { return Ready(); }, 10, TestSupport::TestHost::kFrame))
-        << "the words never became clickable";
-    host_.Advance(0.5);
   }
 
   // Words are laid out, clickable, and no pick or booster runs.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,56 @@ TEST_F(MainPlayCanvasTest, ASecondPressWhileAPickRunsStartsNoSecondPick) {
   EXPECT_EQ(play_->userAnswers[0].answer, "c1");
   EXPECT_EQ(play_->Point(), 110);
   EXPECT_EQ(second->wordButtonState, WordButtonState::Active);
+}
+
+// The work of a pick's level ends mid-pick (a new level, the mode moving on): the flag no longer
+// refuses picks, and the old pick, stopping later, leaves the flag of the next pick alone.
+TEST_F(MainPlayCanvasTest, APickHoldsThePickFlagOnlyForTheWorkItStartedUnder) {
+  struct Case {
+    const char* name;
+    void (*end)(PlayCanvas*);
+  };
+  const Case cases[] = {
+      {"the mode moves on", [](PlayCanvas* play) { play->EndWork(); }},
+      {"a new level",
+       [](PlayCanvas* play) { play->SetLevelData(Enums::GameMode::GameMode::Main, "", *play->levelData); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartLevel(Level(4));
+    WordButton* first = Button("c1");
+    first->onClick.Invoke(first);
+    host_.Advance(0.1);  // the first pick is turning its card
+    ASSERT_TRUE(play_->PickRunning());
+    c.end(play_);
+    EXPECT_FALSE(play_->PickRunning()) << "the ended pick still refuses picks";
+    WordButton* second = Button("c2");
+    second->onClick.Invoke(second);
+    ASSERT_TRUE(play_->PickRunning()) << "the next pick was refused";
+    // The first pick stops at its next step, long before the second one is over.
+    ASSERT_TRUE(host_->RunUntil([this] { return !play_->PickRunning(); }, 20, TestSupport::TestHost::kFrame));
+    EXPECT_EQ(second->wordButtonState, WordButtonState::Passive) << "the flag dropped before the second pick was over";
+    EXPECT_EQ(first->wordButtonState, WordButtonState::Active) << "the ended pick went on";
+  }
+}
+
+// The screen starts showing a level, and the work ends while the show still animates: the
+// completion lays no words out and turns no button on.
+TEST_F(MainPlayCanvasTest, WorkEndedDuringTheShowLeavesTheLevelUnstarted) {
+  play_->SetShowAnimations({Ref(AddAnimation(canvas_, "play show", 0.5f))});
+  GiveLevel(Level(4), 3);
+  shown_.push_back(play_->Show());
+  const auto showEnded = [this] { return std::find(trace_.begin(), trace_.end(), "play show end") != trace_.end(); };
+  host_.Advance(0.2);
+  ASSERT_FALSE(showEnded()) << "the show must still animate";
+  play_->EndWork();
+  host_.Advance(3);
+  ASSERT_TRUE(showEnded());
+  for (const auto& entry : play_->wordButtons) {
+    EXPECT_FALSE(entry->canClick) << "word " << entry->word;
+    EXPECT_NE(entry->wordButtonState, WordButtonState::Active) << "word " << entry->word;
+  }
+  for (const auto& entry : play_->hintButtons) EXPECT_FALSE(entry->GetNode()->ActiveSelf());
 }
 
 TEST_F(MainPlayCanvasTest, ADecoyNamedLikeACardOfAnEarlierLevelIsWrong) {

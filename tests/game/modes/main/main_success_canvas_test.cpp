@@ -205,6 +205,26 @@ TEST_F(MainSuccessCanvasTest, WhenItsWorkEndsTheCompletedShowStopsWhereItIs) {
   }
 }
 
+// The work ends (the mode moves on) while the screen's show still animates: its completion starts
+// nothing of the result, neither the finish event nor the panels, and the buttons stay off.
+TEST_F(MainSuccessCanvasTest, WorkEndedDuringTheShowLeavesTheCompletedShowUndone) {
+  screen_->SetShowAnimations({Ref(AddAnimation(canvas_, "success show", 0.5f))});
+  screen_->SetLevelData(Record(3, 2, 40));
+  Engine::Task<void> shown = screen_->Show();
+  host_.Advance(0.2);
+  ASSERT_FALSE(shown.IsCompleted()) << "the show must still animate";
+  screen_->EndWork();
+  Finish(shown);
+  host_.Advance(4.0);
+  EXPECT_EQ(analytics.Count("c_finish_level_C"), 0);
+  EXPECT_FALSE(screen_->rewardModule.Get()->IsActive());
+  EXPECT_FALSE(screen_->rateModule.Get()->IsActive());
+  EXPECT_FALSE(screen_->claimButtonUIElement.Get()->IsActive());
+  EXPECT_FALSE(screen_->rewardedClaimButtonUIElement.Get()->IsActive());
+  EXPECT_FALSE(ClaimButton()->canClick);
+  EXPECT_FALSE(RewardedButton()->canClick);
+}
+
 TEST_F(MainSuccessCanvasTest, FreeClaimGrantsPendingCoinsOnceAndLeaves) {
   ShowAndSettle(Record(3, 0, 60));
   const int coins = Count(ItemType::Coin);
