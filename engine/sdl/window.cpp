@@ -118,6 +118,7 @@ void Window::Close() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   ttfStarted_ = imageStarted_ = videoStarted_ = false;
   finger_.reset();
+  paused_ = false;
   rendererName_.clear();
   software_ = false;
   lastItemCount_ = 0;
@@ -350,6 +351,14 @@ void Window::PumpEvents(Host& host) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             host.NotifyFocus(false);
             break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            SetPaused(host, true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            SetPaused(host, false);
+            break;
           case SDL_WINDOWEVENT_CLOSE:
             host.RequestQuit();
             break;
@@ -396,6 +405,12 @@ void Window::PumpEvents(Host& host) {
         break;
     }
   }
+}
+
+void Window::SetPaused(Host& host, bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  host.NotifyPause(paused);
 }
 
 SurfacePtr Window::CaptureFrame() {

@@ -45,7 +45,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The desktop game's window: draws the host's node tree (through its draw list) onto the
 // reference canvas fitted into the window, and turns the window's input into the host's pointer
-// events, back key, focus and quit. Accelerated rendering where available, software otherwise;
+// events, back key, focus, pause and quit. Accelerated rendering where available, software otherwise;
 // works under SDL's dummy video driver too. A Window can be opened and closed again.
 class Window {
  public:
@@ -69,7 +69,7 @@ class Window {
   void Present();
 
   // Everything waiting in SDL's queue: pointer (left mouse button, one finger), Escape, focus,
-  // resize, quit.
+  // pause (minimised or hidden) and resume (restored or shown), resize, quit.
   void PumpEvents(Host& host);
 
   // The frame as drawn last (read back from the renderer); null when there is none.
@@ -93,6 +93,8 @@ class Window {
 
  private:
   void RefreshMapping();
+  // Tells the host of a pause or a resume, once per change.
+  void SetPaused(Host& host, bool paused);
   SDL_FPoint EventToOutput(float x, float y) const;
   void DrawFrame(Host& host, bool newFrame);
   void DrawImage(const UI::DrawItem& item);
@@ -117,6 +119,8 @@ class Window {
   // Whether the frame drawn last was presented already (its pixels may be gone then).
   bool presented_ = true;
   std::optional<SDL_FingerID> finger_;
+  // Whether the host was last told of a pause: a minimise comes with a hide, a restore with a show.
+  bool paused_ = false;
   std::size_t lastItemCount_ = 0;
 };
 

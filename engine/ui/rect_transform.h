@@ -71,10 +71,6 @@ class RectTransform final : public Component {
   void AnchorAt(Vector2 point, Vector2 offset, Vector2 size);
   // The same with a pivot of its own.
   void AnchorAt(Vector2 point, Vector2 pivot, Vector2 offset, Vector2 size);
-  // AnchorAt the parent's centre, top centre and bottom centre.
-  void SetCentered(Vector2 offset, Vector2 size) { AnchorAt(kCenter, offset, size); }
-  void SetTopCenter(Vector2 offset, Vector2 size) { AnchorAt(kTopCenter, offset, size); }
-  void SetBottomCenter(Vector2 offset, Vector2 size) { AnchorAt(kBottomCenter, offset, size); }
 
   // The rectangle in its own space, relative to the pivot (x, y: the bottom-left corner).
   Rect GetRect() const;

@@ -10,6 +10,7 @@
 #include "game/core/remote_config_keys.h"
 #include "game/data/database.h"
 #include "game/data/item_extensions.h"
+#include "game/data/race/rewards.h"
 #include "game/data/time_extensions.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
@@ -144,29 +145,6 @@ bool InRange(std::int64_t value, const Range& range) { return value >= range.min
 
 std::string RangeText(const Range& range) { return fmt::format("outside {}..{}", range.min, range.max); }
 
-// The amounts of a race reward text such as "200/250|100/150": places split at "|", each place the
-// coins and the popularity points split at "/" (parts after the second are not read). None when a
-// place does not start with two decimal integers.
-std::optional<std::vector<std::int64_t>> RewardAmounts(std::string_view text) {
-  std::vector<std::int64_t> amounts;
-  while (true) {
-    const std::size_t bar = text.find('|');
-    std::string_view place = text.substr(0, bar);
-    for (int part = 0; part < 2; ++part) {
-      const std::size_t slash = place.find('/');
-      if (part == 0 && slash == std::string_view::npos) return std::nullopt;
-      const std::string_view digits = place.substr(0, slash);
-      std::int64_t amount = 0;
-      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), amount);
-      if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-      amounts.push_back(amount);
-      place.remove_prefix(slash == std::string_view::npos ? place.size() : slash + 1);
-    }
-    if (bar == std::string_view::npos) return amounts;
-    text.remove_prefix(bar + 1);
-  }
-}
-
 std::string Describe(const Value& value) {
   return std::visit(
       [](const auto& v) -> std::string {
@@ -230,10 +208,12 @@ bool Apply(RemoteConfigManager& manager, const Setting& setting, const Value& va
       }
     }
     if (setting.check == Check::RewardsText) {
-      const auto amounts = RewardAmounts(*text);
-      if (!amounts) return refuse("is not places of coins and points (\"200/250|100/150\")");
-      for (const std::int64_t amount : *amounts) {
-        if (!InRange(amount, setting.range)) return refuse("holds an amount " + RangeText(setting.range));
+      const auto rewards = UI::Modules::Rewards::Parse(*text);
+      if (!rewards) return refuse("is not places of coins and points (\"200/250|100/150\")");
+      for (const std::vector<int>* amounts : {&rewards->coin, &rewards->popularity}) {
+        for (const int amount : *amounts) {
+          if (!InRange(amount, setting.range)) return refuse("holds an amount " + RangeText(setting.range));
+        }
       }
     }
     manager.*(*textField) = *text;

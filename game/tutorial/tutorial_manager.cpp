@@ -5,12 +5,12 @@
 #include "engine/node.h"
 #include "engine/resource_store.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "game/core/sound_manager.h"
 #include "game/tutorial/tutorial_text.h"
 #include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
 #include "game/util/guard.h"
 
@@ -97,19 +97,13 @@ void TutorialManager::AddCaptions() {
   for (TutorialStep& step : tutorialSteps) {
     if (step.objects.Get() != nullptr || step.text.empty()) continue;
     // A dark rounded panel holding the caption, so it reads over whatever the overlay dims.
-    Engine::Node* node = GetNode()->AddChild("Caption_" + step.id);
-    Engine::UI::RectTransform::Of(node)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, step.captionY},
-                                             {kCaptionSize.x, kCaptionSize.y});
-    auto* panel = node->AddComponent<Engine::UI::Image>();
-    panel->SetColor({0.07f, 0.09f, 0.2f, 0.92f});
-    panel->SetSprite(Prefab::kRoundedSprite);
-    panel->SetRaycastTarget(false);
+    Engine::Node* node = Prefab::AddPlainImage(GetNode(), "Caption_" + step.id, {0, step.captionY}, kCaptionSize,
+                                               Prefab::kTutorialCaption, Prefab::kRoundedSprite);
     Engine::Node* textNode = node->AddChild("Text");
-    Engine::UI::RectTransform::Of(textNode)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20});
+    // A margin inside the panel's rounded edge.
+    Engine::UI::RectTransform::Of(textNode)->StretchToParent({0, 0}, {-40, -20});
     // The label holds the key; its TutorialText writes the caption each time the step shows.
-    auto* label = textNode->AddComponent<Engine::UI::Text>(step.text);
-    label->SetFontSize(42);
-    label->SetRaycastTarget(false);
+    Prefab::AddPlainLabel(textNode, step.text, 42, Prefab::kTextOnDark);
     textNode->AddComponent<TutorialText>()->answerIndex = step.answerIndex;
     node->SetActive(false);
     step.objects = node;
@@ -142,9 +136,9 @@ Engine::Task<void> TutorialManager::ShowTutorial(std::string id, bool waitHide) 
     co_return;
   }
   if (Engine::Node* tap = tapToContinue.Get()) {
-    Engine::UI::RectTransform::Of(tap)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                            {0, step->captionY - kCaptionSize.y / 2 - kTapHintGap - kTapHintHeight / 2},
-                                            {800, kTapHintHeight});
+    // Just under the step's caption.
+    Prefab::Centered(tap, {0, step->captionY - kCaptionSize.y / 2 - kTapHintGap - kTapHintHeight / 2},
+                     {800, kTapHintHeight});
   }
   SetShown(tapToContinue, step->canCloseWithBlackArea && step->showTapButton);
   activeTutorial = id;

@@ -37,7 +37,7 @@ TutorialManager* BuildTutorialManager(Engine::Node* parent) {
   tutorial->blackScreen = black->AddComponent<UI::UIElement>();
 
   Engine::Node* tap = root->AddChild("TapToContinue");
-  Engine::UI::RectTransform::Of(tap)->SetBottomCenter({0, 200}, {800, 120});
+  Engine::UI::RectTransform::Of(tap)->AnchorAt(Engine::UI::RectTransform::kBottomCenter, {0, 200}, {800, 120});
   Prefab::AddLabel(tap, "Tap to continue", 40, Prefab::kTextOnDark);
   tutorial->tapToContinue = tap;
 

@@ -18,7 +18,7 @@ namespace {
 using Engine::Node;
 using Engine::Vector2;
 
-// Records the clicks, presses and releases that reach its node, and focus notices.
+// Records the clicks, presses and releases that reach its node, and focus and pause notices.
 class PointerRecorder final : public Engine::Component,
                               public Engine::UI::IPointerClickHandler,
                               public Engine::UI::IPointerDownHandler,
@@ -34,6 +34,7 @@ class PointerRecorder final : public Engine::Component,
 
  protected:
   void OnApplicationFocus(bool hasFocus) override { log_.push_back(hasFocus ? "focus on" : "focus off"); }
+  void OnApplicationPause(bool paused) override { log_.push_back(paused ? "pause on" : "pause off"); }
 
  private:
   void Add(const char* what, const Engine::UI::PointerEventData& data) {
@@ -96,10 +97,11 @@ class WindowInputTest : public WindowTestScene::WindowFixture {
     event.key.keysym.sym = key;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   }
-  void PushWindowEvent(Uint8 what) {
+  void PushWindowEvent(Uint8 what) { PushWindowEvent(what, WindowId()); }
+  void PushWindowEvent(Uint8 what, Uint32 windowId) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
-    event.window.windowID = WindowId();
+    event.window.windowID = windowId;
     event.window.event = what;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   }
@@ -194,6 +196,60 @@ TEST_F(WindowInputTest, QuitCloseAndFocusReachTheHost) {
     EXPECT_EQ(host->QuitRequested(), c.quit) << c.what;
     EXPECT_EQ(heard, c.heard) << c.what;
   }
+}
+
+TEST_F(WindowInputTest, MinimisingOrHidingPausesAndRestoringOrShowingResumesOncePerChange) {
+  // Steps in order: the window's state carries from one to the next.
+  struct Step {
+    const char* what;
+    std::vector<Uint8> events;
+    std::vector<std::string> heard;
+  };
+  const std::vector<Step> steps = {
+      {"shown at the start", {SDL_WINDOWEVENT_SHOWN}, {}},
+      {"minimised", {SDL_WINDOWEVENT_MINIMIZED}, {"pause on"}},
+      {"hidden while minimised", {SDL_WINDOWEVENT_HIDDEN}, {}},
+      {"restored", {SDL_WINDOWEVENT_RESTORED}, {"pause off"}},
+      {"shown after the restore", {SDL_WINDOWEVENT_SHOWN}, {}},
+      {"focus lost, hidden and minimised", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED},
+       {"focus off", "pause on"}},
+      {"shown, restored and focus gained", {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED},
+       {"pause off", "focus on"}},
+      {"restored from maximised", {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED}, {}},
+      {"hidden", {SDL_WINDOWEVENT_HIDDEN}, {"pause on"}},
+      {"shown", {SDL_WINDOWEVENT_SHOWN}, {"pause off"}},
+  };
+  TestSupport::TestHost host;
+  std::vector<std::string> heard;
+  host->CreateNode("UI")->AddComponent<PointerRecorder>(heard);
+  host.Frame();
+  for (const Step& step : steps) {
+    heard.clear();
+    for (Uint8 event : step.events) PushWindowEvent(event);
+    window_.PumpEvents(*host);
+    EXPECT_EQ(heard, step.heard) << step.what;
+  }
+
+  // Another window's minimise is not this window's.
+  heard.clear();
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED, WindowId() + 1);
+  window_.PumpEvents(*host);
+  EXPECT_EQ(heard, std::vector<std::string>{});
+
+  // A window closed while minimised opens again unpaused: its first show is no resume.
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  window_.PumpEvents(*host);
+  window_.Close();
+  const auto error = window_.Open(Options());
+  ASSERT_FALSE(error.has_value()) << *error;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  heard.clear();
+  PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+  window_.PumpEvents(*host);
+  EXPECT_EQ(heard, std::vector<std::string>{});
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  window_.PumpEvents(*host);
+  EXPECT_EQ(heard, std::vector<std::string>{"pause on"});
 }
 
 TEST_F(WindowInputTest, AResizeRefitsTheCanvasForDrawingAndPointing) {

@@ -60,14 +60,19 @@ class WindowFixture : public ::testing::Test {
   static constexpr int kWidth = 600;
   static constexpr int kHeight = 960;
 
-  void SetUp() override {
-    UseDummyVideoUnlessChosen();
-    previousStore_ = Engine::ResourceStore::SetCurrent(&store_);
+  // The fixture window's options: software rendering, kWidth by kHeight.
+  static Engine::Sdl::WindowOptions Options() {
     Engine::Sdl::WindowOptions options;
     options.forceSoftware = true;
     options.width = kWidth;
     options.height = kHeight;
-    const auto error = window_.Open(options);
+    return options;
+  }
+
+  void SetUp() override {
+    UseDummyVideoUnlessChosen();
+    previousStore_ = Engine::ResourceStore::SetCurrent(&store_);
+    const auto error = window_.Open(Options());
     ASSERT_FALSE(error.has_value()) << *error;
     canvas_ = host_->CreateNode("UI");
     Engine::UI::RectTransform::Of(canvas_);

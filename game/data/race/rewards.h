@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct Rewards {
   // A part that is missing or not a decimal integer counts as 0 (logged as a warning), so every
   // place keeps its index in both lists.
   void Initialize(std::string_view text);
+
+  // The rewards of a text in that form; none (nothing logged) when a place lacks either amount or
+  // holds one that is not a decimal integer.
+  static std::optional<Rewards> Parse(std::string_view text);
 };
 
 }  // namespace Fenra::UI::Modules

@@ -25,7 +25,7 @@ using Engine::UI::RectTransform;
 // A wallet counter at the top of the menu, showing the saved count of its item.
 void AddCounter(Engine::Node* menu, const char* name, ItemType type, float x) {
   Engine::Node* node = menu->AddChild(name);
-  RectTransform::Of(node)->SetTopCenter({x, -60}, {360, 110});
+  RectTransform::Of(node)->AnchorAt(RectTransform::kTopCenter, {x, -60}, {360, 110});
   Prefab::AddButtonFace(node, Prefab::kCounterPlate);
   Engine::Node* icon = node->AddChild("Icon");
   RectTransform::Of(icon)->AnchorAt(RectTransform::kMiddleLeft, {16, 0}, {80, 80});
@@ -55,7 +55,7 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   menu->SetParentCanvas(canvas);
 
   Engine::Node* title = canvas->AddChild("Title");
-  RectTransform::Of(title)->SetTopCenter({0, -360}, {900, 200});
+  RectTransform::Of(title)->AnchorAt(RectTransform::kTopCenter, {0, -360}, {900, 200});
   // The game's name reads the same in every language.
   Prefab::AddPlainLabel(title, "Tallyquest", 120, Prefab::kTextOnDark);
 

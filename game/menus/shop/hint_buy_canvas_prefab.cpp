@@ -24,7 +24,7 @@ HintBuyCanvas* BuildHintBuyCanvas(Engine::Node* parent) {
   popup->hintName = shell.title;
 
   Engine::Node* icon = shell.panel->AddChild("BigIcon");
-  Engine::UI::RectTransform::Of(icon)->SetTopCenter({0, -240}, {320, 320});
+  Engine::UI::RectTransform::Of(icon)->AnchorAt(Engine::UI::RectTransform::kTopCenter, {0, -240}, {320, 320});
   auto* image = icon->AddComponent<Engine::UI::Image>();
   image->SetRaycastTarget(false);
   popup->bigIcon = image;

@@ -17,13 +17,9 @@ namespace {
 
 using namespace Fenra::Prefab;
 
-Fenra::UI::UIElement* AddFadingImage(Engine::Node* parent, std::string name, Engine::Vector2 offset,
-                                     Engine::Vector2 size, Engine::Color color, std::string sprite) {
-  Engine::Node* node = AddPlainImage(parent, std::move(name), offset, size, color, std::move(sprite));
-  Fenra::UI::UIElement* element = MakeFadingElement(node, 0.2f, 0.6f);
-  node->SetActive(false);
-  return element;
-}
+// How a mark fades in: from a little more than half its size.
+constexpr float kMarkSeconds = 0.2f;
+constexpr float kMarkFromScale = 0.6f;
 
 }  // namespace
 
@@ -43,11 +39,11 @@ DoublePointModule* BuildDoublePointModule(Engine::Node* parent, int marks, std::
   for (int i = 0; i < marks; ++i) {
     module->countObjects.push_back(AddFadingImage(panel, "Mark" + std::to_string(i),
                                                   {-70.0f + 50.0f * static_cast<float>(i), 0}, {40, 40}, kDoublePointBolt,
-                                                  "sprites/main/double_mark.png"));
+                                                  "sprites/main/double_mark.png", kMarkSeconds, kMarkFromScale));
   }
   panel->SetActive(false);
-  module->onUseAnimation =
-      AddFadingImage(root, "UseMark", {0, 0}, {48, 48}, kDoublePointBolt, "sprites/main/double_mark.png");
+  module->onUseAnimation = AddFadingImage(root, "UseMark", {0, 0}, {48, 48}, kDoublePointBolt,
+                                          "sprites/main/double_mark.png", kMarkSeconds, kMarkFromScale);
   return module;
 }
 

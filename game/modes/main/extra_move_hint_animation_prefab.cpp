@@ -24,18 +24,16 @@ ExtraMoveHintAnimation* BuildExtraMoveHintAnimation(Engine::Node* parent, Engine
   auto* animation = root->AddComponent<ExtraMoveHintAnimation>();
   if (bar == nullptr) {
     bar = root->AddChild("Bar");
-    Engine::UI::RectTransform::Of(bar)->SetBottomCenter({0, 60}, {1000, 240});
+    Engine::UI::RectTransform::Of(bar)->AnchorAt(Engine::UI::RectTransform::kBottomCenter, {0, 60}, {1000, 240});
   }
   animation->barScaleUp = AddScaleAnimation(bar, {1, 1, 1}, {1.08f, 1.08f, 1}, 0.2f, Engine::Tweening::Ease::OutBack);
   animation->barScaleDown = AddScaleAnimation(bar, {1.08f, 1.08f, 1}, {1, 1, 1}, 0.2f);
 
   // The bubble starts at the bar's centre, on top of the play screen's widgets.
-  Engine::Node* bubble =
-      AddPlainImage(root, "Bubble", {0, 0}, {110, 110}, kExtraMoveBubble, "sprites/main/extra_move_bubble.png");
-  Engine::UI::RectTransform* bubbleRect = Engine::UI::RectTransform::Of(bubble);
-  bubbleRect->SetPosition(Engine::UI::RectTransform::Of(bar)->Position());
-  animation->bubbleElement = MakeFadingElement(bubble, 0.2f, 0.5f);
-  bubble->SetActive(false);
+  animation->bubbleElement = AddFadingImage(root, "Bubble", {0, 0}, {110, 110}, kExtraMoveBubble,
+                                            "sprites/main/extra_move_bubble.png", 0.2f, 0.5f);
+  Engine::UI::RectTransform::Of(animation->bubbleElement->GetNode())
+      ->SetPosition(Engine::UI::RectTransform::Of(bar)->Position());
   return animation;
 }
 

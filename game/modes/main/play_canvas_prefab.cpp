@@ -34,7 +34,6 @@ namespace Fenra::GameMode::Main {
 namespace {
 
 namespace Kit = Fenra::Prefab;
-using Engine::Color;
 using Engine::Node;
 using Engine::Vector2;
 
@@ -42,14 +41,6 @@ constexpr int kCards = 6;
 constexpr int kWordButtons = 8;
 constexpr Vector2 kQuestionPanel{0, 720};
 constexpr Vector2 kQuestionSize{1000, 220};
-
-// A full-size frame or banner image that fades in and out; starts hidden unless `shown`.
-Fenra::UI::UIElement* AddLook(Node* parent, std::string name, Vector2 offset, Vector2 size, Color color, bool shown) {
-  Node* node = Kit::AddPlainImage(parent, std::move(name), offset, size, color);
-  Fenra::UI::UIElement* element = Kit::MakeFadingElement(node);
-  node->SetActive(shown);
-  return element;
-}
 
 // The race cue: pops in, holds and shrinks away again.
 Fenra::UI::Animation::UIAnimation* AddRaceCue(Node* parent) {
@@ -116,9 +107,7 @@ MainPlayCanvasParts BuildMainPlayCanvas(Node* parent) {
   canvas->pointText = Kit::AddLabelChild(score, "PointText", "10", 64, Kit::kTextOnDark);
   canvas->pointTextScaleAnimation = Kit::AddPulseAnimation(score, 1.2f, 0.3f);
 
-  Node* icon = Kit::AddPlainImage(parent, "DoublePointIcon", {230, 880}, {80, 80}, Kit::kDoublePointMark);
-  canvas->doublePointIcon = Kit::MakeFadingElement(icon);
-  icon->SetActive(false);
+  canvas->doublePointIcon = Kit::AddFadingImage(parent, "DoublePointIcon", {230, 880}, {80, 80}, Kit::kDoublePointMark);
 
   // Leaves the level without a result.
   Node* back =
@@ -135,10 +124,12 @@ MainPlayCanvasParts BuildMainPlayCanvas(Node* parent) {
 
   // Question panel, frames and banners.
   Node* question = Kit::AddImage(parent, "QuestionPanel", kQuestionPanel, kQuestionSize, Kit::kPanelWhite);
-  canvas->blueFrame = AddLook(question, "BlueFrame", {0, 0}, kQuestionSize, Kit::kQuestionFrame, true);
-  canvas->redFrame = AddLook(question, "RedFrame", {0, 0}, kQuestionSize, Kit::kWrongBanner, false);
-  canvas->greenFrame = AddLook(question, "GreenFrame", {0, 0}, kQuestionSize, Kit::kGoodBanner, false);
-  canvas->goldFrame = AddLook(question, "GoldFrame", {0, 0}, kQuestionSize, Kit::kPerfectBanner, false);
+  // The blue frame shows from the start; the others come in over it.
+  canvas->blueFrame =
+      Kit::MakeFadingElement(Kit::AddPlainImage(question, "BlueFrame", {0, 0}, kQuestionSize, Kit::kQuestionFrame));
+  canvas->redFrame = Kit::AddFadingImage(question, "RedFrame", {0, 0}, kQuestionSize, Kit::kWrongBanner);
+  canvas->greenFrame = Kit::AddFadingImage(question, "GreenFrame", {0, 0}, kQuestionSize, Kit::kGoodBanner);
+  canvas->goldFrame = Kit::AddFadingImage(question, "GoldFrame", {0, 0}, kQuestionSize, Kit::kPerfectBanner);
   Node* questionLabel = Kit::AddCenteredNode(question, "Question", {0, 0}, {940, 190});
   canvas->questionText = Kit::AddLabelChild(questionLabel, "QuestionText", "", 46, Kit::kQuestionText);
 
@@ -168,9 +159,10 @@ MainPlayCanvasParts BuildMainPlayCanvas(Node* parent) {
   }
 
   // Result banners over the question panel.
-  canvas->goodChoiceElement = AddLook(parent, "GoodChoice", {0, 600}, {600, 130}, Kit::kGoodBanner, false);
-  canvas->perfectChoiceElement = AddLook(parent, "PerfectChoice", {0, 600}, {600, 130}, Kit::kPerfectBanner, false);
-  canvas->wrongChoiceElement = AddLook(parent, "WrongChoice", {0, 600}, {600, 130}, Kit::kWrongBanner, false);
+  canvas->goodChoiceElement = Kit::AddFadingImage(parent, "GoodChoice", {0, 600}, {600, 130}, Kit::kGoodBanner);
+  canvas->perfectChoiceElement =
+      Kit::AddFadingImage(parent, "PerfectChoice", {0, 600}, {600, 130}, Kit::kPerfectBanner);
+  canvas->wrongChoiceElement = Kit::AddFadingImage(parent, "WrongChoice", {0, 600}, {600, 130}, Kit::kWrongBanner);
 
   // Booster panel.
   parts.hintsGroup = Kit::AddCenteredNode(parent, "HintsGroup", {0, -860}, {1000, 200});
@@ -189,7 +181,7 @@ MainPlayCanvasParts BuildMainPlayCanvas(Node* parent) {
   canvas->blackMask = Kit::MakeFadingElement(mask, 0.1f, 1.0f);
   mask->SetActive(false);
 
-  canvas->doublePointUse = AddLook(parent, "DoublePointUse", {0, 0}, {1080, 1920}, Kit::kDoublePointFlash, false);
+  canvas->doublePointUse = Kit::AddFadingImage(parent, "DoublePointUse", {0, 0}, {1080, 1920}, Kit::kDoublePointFlash);
   canvas->rivaZezEruverezurShowAnimation = AddRaceCue(parent);
   canvas->extraMoveHintAnimation = BuildExtraMoveHintAnimation(parent, parts.hintsGroup);
   canvas->pointAnimation = BuildPointAnimation(parent, counter);

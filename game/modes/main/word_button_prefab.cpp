@@ -22,11 +22,9 @@ using Engine::Color;
 
 constexpr Engine::Vector2 kSize{320, 130};
 
+// A look covering the button, hidden until its state shows it.
 Fenra::UI::UIElement* AddLook(Engine::Node* button, const char* name, Color color, const char* sprite) {
-  Engine::Node* look = AddPlainImage(button, name, {0, 0}, kSize, color, sprite);
-  Fenra::UI::UIElement* element = MakeFadingElement(look, 0.15f, 0.95f);
-  look->SetActive(false);
-  return element;
+  return AddFadingImage(button, name, {0, 0}, kSize, color, sprite, 0.15f, 0.95f);
 }
 
 }  // namespace

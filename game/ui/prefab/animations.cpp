@@ -4,7 +4,10 @@
 #include "engine/ui/canvas_group.h"
 #include "game/ui/animation/canvas_group_fade_animation.h"
 #include "game/ui/animation/scale_animation.h"
+#include "game/ui/prefab/graphics.h"
 #include "game/ui/ui_element.h"
+
+#include <utility>
 
 namespace Fenra::Prefab {
 
@@ -29,6 +32,15 @@ Fenra::Animation::CanvasGroupFadeAnimation* AddAlphaSnap(Engine::Node* node, flo
 Fenra::UI::UIElement* MakeFadingElement(Engine::Node* node, float seconds, float fromScale) {
   auto* element = node->AddComponent<Fenra::UI::UIElement>();
   AddFadeAnimations(node, element, seconds, fromScale);
+  return element;
+}
+
+Fenra::UI::UIElement* AddFadingImage(Engine::Node* parent, std::string name, Engine::Vector2 offset,
+                                     Engine::Vector2 size, Engine::Color color, std::string sprite, float seconds,
+                                     float fromScale) {
+  Engine::Node* node = AddPlainImage(parent, std::move(name), offset, size, color, std::move(sprite));
+  Fenra::UI::UIElement* element = MakeFadingElement(node, seconds, fromScale);
+  node->SetActive(false);
   return element;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/tween/ease.h"
 #include "game/ui/animation/ui_animation.h"
 
+#include <string>
+
 namespace Engine {
 class Node;
 }
@@ -25,6 +27,11 @@ Fenra::Animation::CanvasGroupFadeAnimation* AddAlphaSnap(Engine::Node* node, flo
 // A node whose UIElement shows with a fade in and a pop from `fromScale`, and hides with a fade
 // out; the animations live on the element's own node (a canvas group is added for the fades).
 Fenra::UI::UIElement* MakeFadingElement(Engine::Node* node, float seconds = 0.2f, float fromScale = 0.9f);
+// A picture (AddPlainImage) made a fading element (MakeFadingElement), hidden until the element
+// shows: the looks, frames, banners and marks a screen brings in and out.
+Fenra::UI::UIElement* AddFadingImage(Engine::Node* parent, std::string name, Engine::Vector2 offset,
+                                     Engine::Vector2 size, Engine::Color color, std::string sprite = {},
+                                     float seconds = 0.2f, float fromScale = 0.9f);
 // Gives an element on the node those looks: a fade in with a pop from `fromScale`, a fade out, and
 // a forced show that puts back full opacity.
 void AddFadeAnimations(Engine::Node* node, Fenra::UI::UIElement* element, float seconds = 0.2f,

@@ -18,7 +18,7 @@ Engine::UI::RectTransform* Stretch(Engine::Node* node) {
 
 Engine::UI::RectTransform* Centered(Engine::Node* node, Engine::Vector2 offset, Engine::Vector2 size) {
   Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(node);
-  rect->SetCentered(offset, size);
+  rect->AnchorAt(Engine::UI::RectTransform::kCenter, offset, size);
   return rect;
 }
 

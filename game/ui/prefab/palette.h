@@ -22,6 +22,8 @@ inline constexpr Engine::Color kPanelWhite{1, 1, 1, 1};
 inline constexpr Engine::Color kScreenDark{0.11f, 0.12f, 0.2f, 1};
 inline constexpr Engine::Color kPopupDim{0, 0, 0, 0.6f};
 inline constexpr Engine::Color kTutorialDim{0, 0, 0, 0.7f};
+// The tutorial's caption panels: dark enough to read over the dim and whatever it covers.
+inline constexpr Engine::Color kTutorialCaption{0.07f, 0.09f, 0.2f, 0.92f};
 inline constexpr Engine::Color kLoadingDim{0, 0, 0, 0.75f};
 // Almost clear: takes presses while a pick plays, without darkening anything.
 inline constexpr Engine::Color kInputMask{0, 0, 0, 0.01f};

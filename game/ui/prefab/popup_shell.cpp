@@ -19,14 +19,14 @@ namespace Fenra::Prefab {
 Engine::UI::Text* AddPanelText(Engine::Node* panel, const char* name, std::string text, float fontSize,
                                Engine::Color color, Engine::Vector2 fromTop, Engine::Vector2 size) {
   Engine::Node* node = panel->AddChild(name);
-  Engine::UI::RectTransform::Of(node)->SetTopCenter(fromTop, size);
+  Engine::UI::RectTransform::Of(node)->AnchorAt(Engine::UI::RectTransform::kTopCenter, fromTop, size);
   return AddLabel(node, std::move(text), fontSize, color);
 }
 
 UI::Base::Button* AddPanelButton(Engine::Node* panel, const char* name, std::string caption, Engine::Color color,
                                  Engine::Vector2 fromBottom, Engine::Vector2 size) {
   Engine::Node* node = panel->AddChild(name);
-  Engine::UI::RectTransform::Of(node)->SetBottomCenter(fromBottom, size);
+  Engine::UI::RectTransform::Of(node)->AnchorAt(Engine::UI::RectTransform::kBottomCenter, fromBottom, size);
   return MakeCaptionedButton(node, color, std::move(caption), 56);
 }
 

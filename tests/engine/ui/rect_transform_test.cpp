@@ -260,12 +260,15 @@ const PresetCase kPresetCases[] = {
     {"StretchToParentWithAnInsetAndAnOffset",
      [](RectTransform* rect) { rect->StretchToParent({10, -20}, {-40, -60}); }, {0, 0}, {1, 1}, {0.5f, 0.5f},
      {370, 820, 360, 240}},
-    {"CenteredSitsOffsetFromTheParentsCentre", [](RectTransform* rect) { rect->SetCentered({30, 40}, {100, 50}); },
-     {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 975, 100, 50}},
-    {"TopCenterHangsFromTheTopEdge", [](RectTransform* rect) { rect->SetTopCenter({0, -20}, {100, 50}); },
-     {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {490, 1040, 100, 50}},
-    {"BottomCenterStandsOnTheBottomEdge", [](RectTransform* rect) { rect->SetBottomCenter({0, 20}, {100, 50}); },
-     {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {490, 830, 100, 50}},
+    {"CenteredSitsOffsetFromTheParentsCentre",
+     [](RectTransform* rect) { rect->AnchorAt(RectTransform::kCenter, {30, 40}, {100, 50}); }, {0.5f, 0.5f},
+     {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 975, 100, 50}},
+    {"TopCenterHangsFromTheTopEdge",
+     [](RectTransform* rect) { rect->AnchorAt(RectTransform::kTopCenter, {0, -20}, {100, 50}); }, {0.5f, 1},
+     {0.5f, 1}, {0.5f, 1}, {490, 1040, 100, 50}},
+    {"BottomCenterStandsOnTheBottomEdge",
+     [](RectTransform* rect) { rect->AnchorAt(RectTransform::kBottomCenter, {0, 20}, {100, 50}); }, {0.5f, 0},
+     {0.5f, 0}, {0.5f, 0}, {490, 830, 100, 50}},
     {"MiddleLeftStartsAtTheLeftEdge",
      [](RectTransform* rect) { rect->AnchorAt(RectTransform::kMiddleLeft, {16, 0}, {80, 80}); }, {0, 0.5f},
      {0, 0.5f}, {0, 0.5f}, {356, 920, 80, 80}},
@@ -286,7 +289,7 @@ TEST_P(RectTransformPresetTest, SetsEveryLayoutFieldAndPlacesTheRectangleInItsPa
   TestHost host;
   Node* canvas = UITestScene::AddCanvas(*host, "Canvas");
   Node* parent = RectTransform::Of(canvas->AddChild("parent"))->GetNode();
-  RectTransform::Of(parent)->SetCentered({0, 0}, {400, 300});
+  RectTransform::Of(parent)->AnchorAt(RectTransform::kCenter, {0, 0}, {400, 300});
   RectTransform* rect = RectTransform::Of(parent->AddChild("child"));
   rect->Set({0.1f, 0.2f}, {0.3f, 0.9f}, {0.25f, 0.75f}, {7, 9}, {11, 13});
   c.apply(rect);

@@ -563,6 +563,8 @@ TEST_F(RemoteConfigManagerTest, PriceAndRewardTextsWithAnAmountOutsideTheRangeKe
       {"rfpRewards", "200/250/9|0/0", true},
       {"rfpRewards", "200/1000001|0/0", false},
       {"rfpRewards", "-5/250", false},
+      // Beyond 32 bits: the race could not read it either.
+      {"rfpRewards", "3000000000/0", false},
       {"rfpRewards", "200|100/150", false},
       {"rfpRewards", "200/x", false},
       {"rfpRewards", "", false},

@@ -3,8 +3,10 @@
 #include "engine/prefs_store.h"
 #include "engine/resource_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/text_localizer.h"
 #include "game/tutorial/tutorial_text.h"
 #include "game/ui/ui_element.h"
 #include "tests/game/ui/ui_fixture.h"
@@ -138,6 +140,12 @@ TEST_F(TutorialOverlayTest, ATableStepWithoutBoundObjectsGetsItsCaptionAndCanBeH
   const auto* label = caption->FindChild("Text")->GetComponent<Engine::UI::Text>();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetText(), step->text) << "no localisation installed: the English text";
+  // Its TutorialText writes the caption; a localiser of its own would write over it.
+  EXPECT_EQ(caption->FindChild("Text")->GetComponent<Fenra::TextLocalizer>(), nullptr);
+  EXPECT_FALSE(label->RaycastTarget());
+  const auto* panel = caption->GetComponent<Engine::UI::Image>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->RaycastTarget()) << "a press on the caption reaches the dim behind it";
   EXPECT_FALSE(caption->ActiveSelf());
   // The table places this step's caption below the screen's centre.
   EXPECT_FLOAT_EQ(Engine::UI::RectTransform::Of(caption)->AnchoredPosition().y, step->captionY);

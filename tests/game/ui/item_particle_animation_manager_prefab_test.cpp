@@ -50,7 +50,7 @@ class ItemFlightsPrefabTest : public ::testing::TestWithParam<ItemType> {
 
   void AddCounter(Node* menu, ItemType type, Vector3 world) {
     Node* node = menu->AddChild(std::string(ToString(type)) + "Counter");
-    RectTransform::Of(node)->SetCentered({0, 0}, {180, 100});
+    RectTransform::Of(node)->AnchorAt(RectTransform::kCenter, {0, 0}, {180, 100});
     RectTransform::Of(node)->SetPosition(world);
     Node* icon = node->AddChild("Icon");
     RectTransform::Of(icon)->AnchorAt(RectTransform::kMiddleLeft, {16, 0}, {60, 60});

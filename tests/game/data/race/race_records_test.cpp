@@ -165,4 +165,38 @@ TEST(RewardsTest, TheRewardTextGivesCoinsAndPopularityPerPlace) {
   }
 }
 
+TEST(RewardsTest, ParseReadsWhatInitializeReadsWithoutAWarningAndRefusesTheRest) {
+  TestSupport::CaptureLog log;
+  struct Case {
+    const char* text;
+    bool parsed;
+  };
+  const Case cases[] = {
+      {"200/250|100/150|50/50|0/0|0/0", true},
+      {"10/20/30|5/6/7/8", true},
+      {"-5/250", true},
+      {"2147483647/0", true},
+      {"2147483648/0", false},
+      {"10|x/5|7/", false},
+      {"200|100/150", false},
+      {"200/250|", false},
+      {"/5", false},
+      {" 1/2", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    const auto parsed = Rewards::Parse(c.text);
+    EXPECT_FALSE(log.Contains("Rewards", Engine::LogLevel::Warning)) << c.text;
+    Rewards initialized;
+    initialized.Initialize(c.text);
+    const bool warned = log.Contains("Rewards.Initialize", Engine::LogLevel::Warning);
+    ASSERT_EQ(parsed.has_value(), c.parsed) << c.text;
+    EXPECT_EQ(warned, !c.parsed) << c.text;
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->coin, initialized.coin) << c.text;
+    EXPECT_EQ(parsed->popularity, initialized.popularity) << c.text;
+  }
+}
+
 }  // namespace

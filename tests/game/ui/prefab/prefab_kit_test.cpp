@@ -1,13 +1,17 @@
+#include "game/ui/prefab/animations.h"
 #include "game/ui/prefab/buttons.h"
 #include "game/ui/prefab/graphics.h"
 #include "game/ui/prefab/palette.h"
 
 #include "engine/node.h"
+#include "engine/task.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/text_localizer.h"
 #include "game/ui/base/button.h"
+#include "game/ui/ui_element.h"
 #include "tests/game/ui/ui_fixture.h"
 #include "tests/support/capture_log.h"
 
@@ -75,6 +79,49 @@ TEST(PrefabButtonsTest, ACaptionedButtonHasARoundedFaceAndItsCaptionAsTheActiveL
   EXPECT_EQ(look.text->GetNode(), node->FindChild("Label"));
   EXPECT_EQ(look.text->GetText(), "OK");
   EXPECT_EQ(look.text->FontSize(), 56);
+}
+
+class PrefabFadingImageTest : public UITestSupport::UIFixture {};
+
+TEST_F(PrefabFadingImageTest, StartsHiddenTakesNoPressesAndFadesAndPopsInOverItsSeconds) {
+  Fenra::UI::UIElement* element = Fenra::Prefab::AddFadingImage(
+      canvas_, "Flash", {30, -40}, {200, 100}, Fenra::Prefab::kDoublePointFlash, "sprites/main/double_mark.png", 0.5f,
+      0.6f);
+  ASSERT_NE(element, nullptr);
+  Engine::Node* node = element->GetNode();
+  EXPECT_EQ(node->Parent(), canvas_);
+  EXPECT_EQ(node->Name(), "Flash");
+  EXPECT_FALSE(node->ActiveSelf());
+  const auto* image = node->GetComponent<Engine::UI::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Sprite(), "sprites/main/double_mark.png");
+  EXPECT_EQ(image->GetColor().a, Fenra::Prefab::kDoublePointFlash.a);
+  EXPECT_FALSE(image->RaycastTarget());
+  const Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(node);
+  EXPECT_EQ(rect->AnchorMin().x, 0.5f);
+  EXPECT_EQ(rect->AnchorMax().y, 0.5f);
+  EXPECT_EQ(rect->AnchoredPosition().y, -40);
+  EXPECT_EQ(rect->SizeDelta().x, 200);
+
+  Engine::Task<void> shown = element->Show();
+  EXPECT_TRUE(node->ActiveSelf());
+  host_.Frame();
+  const auto* group = node->GetComponent<Engine::UI::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_LT(group->Alpha(), 0.1f);
+  EXPECT_NEAR(rect->LocalScale().x, 0.6f, 0.1f);
+  // Half way through its half second.
+  host_.Advance(0.25);
+  EXPECT_GT(group->Alpha(), 0.1f);
+  EXPECT_LT(group->Alpha(), 0.9f);
+  EXPECT_FALSE(shown.IsCompleted());
+  ASSERT_TRUE(RunUntilDone(shown));
+  EXPECT_EQ(group->Alpha(), 1.0f);
+  EXPECT_EQ(rect->LocalScale().x, 1.0f);
+
+  Engine::Task<void> hidden = element->Hide();
+  ASSERT_TRUE(RunUntilDone(hidden));
+  EXPECT_FALSE(node->ActiveSelf());
 }
 
 }  // namespace
