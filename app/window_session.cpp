@@ -84,7 +84,7 @@ void WindowSession::Play(Engine::Host& host, int frames) {
     next += frameLength;
     const auto now = Clock::now();
     if (next > now) {
-      std::this_thread::sleep_until(next);
+      host.Queue().Sleep(std::chrono::duration_cast<std::chrono::microseconds>(next - now));
     } else {
       next = now;  // a slow frame does not make the next ones hurry
     }

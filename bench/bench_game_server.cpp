@@ -7,13 +7,14 @@
 // The target is the CPU cost of a request: cpu_us, the process CPU time of all threads per
 // request, at most 1.5 times the bare request's (cpu_vs_bare, when both ran in the same run).
 // The server runs in a child process, so that the process CPU time is the client side's alone;
-// wall_us is the wall time per request beside it.
+// user_us is its user-space part (the rest is the kernel's), wall_us the wall time beside it.
 #include "engine/host.h"
 #include "platform/game_server/curl_client.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,22 +156,32 @@ class ServerProcess {
   std::size_t pageBytes_ = 0;
 };
 
-// CPU time of every thread of this process, and wall time, over a benchmark's loop.
+// CPU time of every thread of this process (and its user-space part), and wall time, over a
+// benchmark's loop.
 class CostMeter {
  public:
-  CostMeter() : cpu_(ProcessCpuSeconds()), wall_(std::chrono::steady_clock::now()) {}
+  CostMeter() : cpu_(ProcessCpuSeconds()), user_(UserSeconds()), wall_(std::chrono::steady_clock::now()) {}
 
-  // Sets cpu_us and wall_us, per iteration; gives the CPU seconds per iteration.
+  // Sets cpu_us, user_us and wall_us, per iteration; gives the CPU seconds per iteration.
   double Report(benchmark::State& state) const {
     const double cpu = ProcessCpuSeconds() - cpu_;
+    const double user = UserSeconds() - user_;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["user_us"] = benchmark::Counter(user * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["wall_us"] = benchmark::Counter(wall * 1e6, benchmark::Counter::kAvgIterations);
     return iterations > 0 ? cpu / iterations : 0.0;
   }
 
  private:
+  // The user-space part of the process's CPU time (the rest is the kernel's work for it).
+  static double UserSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) * 1e-6;
+  }
+
   static double ProcessCpuSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -178,6 +189,7 @@ class CostMeter {
   }
 
   double cpu_;
+  double user_;
   std::chrono::steady_clock::time_point wall_;
 };
 

@@ -21,7 +21,9 @@
 #include <chrono>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace Platform::GameServer {
 
@@ -200,17 +202,87 @@ class AnswerDocument {
   bool* busy_ = nullptr;
 };
 
-// Reads the members of one JSON object the way the server writes them: snake_case names, left out
-// when empty or zero, 64-bit integers as decimal strings (numbers accepted too). A member of the
-// wrong kind marks the whole answer unreadable (the first such member is named in the error).
+// Reads member values the way the server writes them: 64-bit integers as decimal strings (numbers
+// accepted too), null as the zero value. A value of the wrong kind marks the whole answer
+// unreadable (the first such member is named in the error).
+class ValueReader {
+ public:
+  explicit ValueReader(std::string* problem) : problem_(problem) {}
+
+  std::string Text(std::string_view name, JsonValue value) {
+    std::string text;
+    TextInto(name, value, text);
+    return text;
+  }
+  // The same into a string of the caller's, which keeps its buffer.
+  void TextInto(std::string_view name, JsonValue value, std::string& out) {
+    std::string_view text;
+    if (value.is_null()) {
+      out.clear();
+    } else if (value.get_string().get(text) == simdjson::SUCCESS) {
+      out.assign(text);
+    } else {
+      Fail(name, "text");
+      out.clear();
+    }
+  }
+
+  std::int64_t Int64(std::string_view name, JsonValue value) {
+    if (value.is_null()) return 0;
+    std::int64_t number = 0;
+    std::string_view text;
+    if (value.is_number()) {
+      // Integers only, within 64 bits: a fraction, an exponent or a larger value does not read.
+      if (value.get_int64().get(number) == simdjson::SUCCESS) return number;
+    } else if (value.get_string().get(text) == simdjson::SUCCESS) {
+      const char* end = text.data() + text.size();
+      const auto [stop, error] = std::from_chars(text.data(), end, number);
+      if (!text.empty() && error == std::errc() && stop == end) return number;
+    }
+    Fail(name, "a 64-bit integer");
+    return 0;
+  }
+
+  int Int32(std::string_view name, JsonValue value) {
+    const std::int64_t number = Int64(name, value);
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+      Fail(name, "a 32-bit integer");
+      return 0;
+    }
+    return static_cast<int>(number);
+  }
+
+  bool Bool(std::string_view name, JsonValue value) {
+    if (value.is_null()) return false;
+    bool flag = false;
+    if (value.get_bool().get(flag) != simdjson::SUCCESS) {
+      Fail(name, "a boolean");
+      return false;
+    }
+    return flag;
+  }
+
+  void Fail(std::string_view name, std::string_view expected) {
+    if (!problem_->empty()) return;
+    *problem_ = name.empty() ? fmt::format("expected {}", expected) : fmt::format("{} is not {}", name, expected);
+  }
+
+  bool Ok() const { return problem_->empty(); }
+
+ private:
+  std::string* problem_;
+};
+
+// Looks up the members of one JSON object by name: snake_case names, left out when empty or zero;
+// of a repeated name the last counts (as nlohmann::json keeps it).
 class Fields {
  public:
   // The members are gathered once, so that each field is looked up in a short flat list rather
   // than by walking the document again.
-  Fields(JsonValue object, std::string* problem) : problem_(problem) {
+  Fields(JsonValue object, std::string* problem) : values_(problem) {
     simdjson::dom::object members;
     if (object.get_object().get(members) != simdjson::SUCCESS) {
-      Fail("", "an object");
+      values_.Fail("", "an object");
       return;
     }
     for (const simdjson::dom::key_value_pair member : members) {
@@ -223,80 +295,45 @@ class Fields {
     }
   }
 
-  std::string Text(const char* name) {
+  std::string Text(std::string_view name) {
     const auto value = Find(name);
-    if (!value.has_value()) return {};
-    std::string_view text;
-    if (value->get_string().get(text) != simdjson::SUCCESS) {
-      Fail(name, "text");
-      return {};
-    }
-    return std::string(text);
+    return value.has_value() ? values_.Text(name, *value) : std::string();
   }
-
-  std::int64_t Int64(const char* name) {
+  int Int32(std::string_view name) {
     const auto value = Find(name);
-    if (!value.has_value()) return 0;
-    std::int64_t number = 0;
-    std::string_view text;
-    if (value->is_number()) {
-      // Integers only, within 64 bits: a fraction, an exponent or a larger value does not read.
-      if (value->get_int64().get(number) == simdjson::SUCCESS) return number;
-    } else if (value->get_string().get(text) == simdjson::SUCCESS) {
-      const char* end = text.data() + text.size();
-      const auto [stop, error] = std::from_chars(text.data(), end, number);
-      if (!text.empty() && error == std::errc() && stop == end) return number;
-    }
-    Fail(name, "a 64-bit integer");
-    return 0;
+    return value.has_value() ? values_.Int32(name, *value) : 0;
   }
-
-  int Int32(const char* name) {
-    const std::int64_t value = Int64(name);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-      Fail(name, "a 32-bit integer");
-      return 0;
-    }
-    return static_cast<int>(value);
-  }
-
-  bool Bool(const char* name) {
+  bool Bool(std::string_view name) {
     const auto value = Find(name);
-    if (!value.has_value()) return false;
-    bool flag = false;
-    if (value->get_bool().get(flag) != simdjson::SUCCESS) {
-      Fail(name, "a boolean");
-      return false;
-    }
-    return flag;
+    return value.has_value() && values_.Bool(name, *value);
   }
 
   // The items of a list member: an array; absent, null or {} for an empty list.
-  std::optional<JsonList> List(const char* name) {
+  std::optional<JsonList> List(std::string_view name) {
     const auto value = Find(name);
     if (!value.has_value()) return std::nullopt;
     simdjson::dom::object object;
     if (value->get_object().get(object) == simdjson::SUCCESS && object.size() == 0) return std::nullopt;
     JsonList list;
     if (value->get_array().get(list) != simdjson::SUCCESS) {
-      Fail(name, "a list");
+      values_.Fail(name, "a list");
       return std::nullopt;
     }
     return list;
   }
 
   // An object member; none when absent.
-  std::optional<JsonValue> Object(const char* name) {
+  std::optional<JsonValue> Object(std::string_view name) {
     const auto value = Find(name);
     if (!value.has_value()) return std::nullopt;
     if (!value->is_object()) {
-      Fail(name, "an object");
+      values_.Fail(name, "an object");
       return std::nullopt;
     }
     return value;
   }
 
-  bool Ok() const { return problem_->empty(); }
+  bool Ok() const { return values_.Ok(); }
 
  private:
   struct Member {
@@ -304,88 +341,118 @@ class Fields {
     JsonValue value;
   };
 
-  // The last member of the name (as nlohmann::json keeps it), unless it is null.
+  // The last member of the name, unless it is null.
   std::optional<JsonValue> Find(std::string_view name) const {
     for (std::size_t i = count_; i-- > 0;) {
       const Member& member = i < inline_.size() ? inline_[i] : more_[i - inline_.size()];
-      // Most names differ in length or in their first letter: those are compared first.
-      if (member.name.size() != name.size() || (!name.empty() && member.name.front() != name.front()) ||
-          member.name != name) {
-        continue;
-      }
+      if (member.name != name) continue;
       if (member.value.is_null()) return std::nullopt;
       return member.value;
     }
     return std::nullopt;
   }
 
-  void Fail(std::string_view name, std::string_view expected) {
-    if (!problem_->empty()) return;
-    *problem_ = name.empty() ? fmt::format("expected {}", expected) : fmt::format("{} is not {}", name, expected);
-  }
-
+  ValueReader values_;
   // Answers' objects have a dozen members at most; more go to the overflow list.
   std::array<Member, 16> inline_{};
   std::vector<Member> more_;
   std::size_t count_ = 0;
-  std::string* problem_;
 };
 
-LeaderboardRecord ReadRecord(JsonValue object, std::string* problem) {
-  Fields fields(object, problem);
-  LeaderboardRecord record;
-  record.leaderboardId = fields.Text("leaderboard_id");
-  record.ownerId = fields.Text("owner_id");
-  record.username = fields.Text("username");
-  record.score = fields.Int64("score");
-  record.subscore = fields.Int64("subscore");
-  record.metadata = fields.Text("metadata");
-  record.createTime = fields.Text("create_time");
-  record.updateTime = fields.Text("update_time");
-  record.rank = fields.Int64("rank");
-  return record;
+// A field of a list item, by the server's name for it.
+template <class T>
+struct ItemField {
+  std::string_view name;
+  std::variant<std::string T::*, std::int64_t T::*, int T::*> member;
+};
+
+// One list item, read in one pass over its members (lists come thirty records to a page): each
+// member named in the table is read into its field, the last of a repeated name counting, and
+// fields left out (or null) hold their zero values.
+template <class T, std::size_t N>
+void ReadItemInto(JsonValue object, const std::array<ItemField<T>, N>& fields, T& item, std::string* problem) {
+  for (const ItemField<T>& field : fields) {
+    std::visit([&item](auto member) { item.*member = {}; }, field.member);
+  }
+  ValueReader values(problem);
+  simdjson::dom::object members;
+  if (object.get_object().get(members) != simdjson::SUCCESS) {
+    values.Fail("", "an object");
+    return;
+  }
+  for (const simdjson::dom::key_value_pair member : members) {
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&member](const ItemField<T>& f) { return f.name == member.key; });
+    if (field == fields.end()) continue;
+    const std::string_view name = field->name;
+    const JsonValue value = member.value;
+    std::visit(
+        [&](auto target) {
+          using Value = std::remove_reference_t<decltype(item.*target)>;
+          if constexpr (std::is_same_v<Value, std::string>) {
+            values.TextInto(name, value, item.*target);
+          } else if constexpr (std::is_same_v<Value, std::int64_t>) {
+            item.*target = values.Int64(name, value);
+          } else {
+            item.*target = values.Int32(name, value);
+          }
+        },
+        field->member);
+    if (!values.Ok()) break;
+  }
 }
 
-// Every item of a list read with the item reader, up to the first unreadable one.
-template <class T>
-std::vector<T> ReadList(std::optional<JsonList> list, T (*read)(JsonValue, std::string*), std::string* problem) {
+template <class T, std::size_t N>
+T ReadItem(JsonValue object, const std::array<ItemField<T>, N>& fields, std::string* problem) {
+  T item;
+  ReadItemInto(object, fields, item, problem);
+  return item;
+}
+
+constexpr std::array<ItemField<LeaderboardRecord>, 9> kRecordFields{{
+    {"leaderboard_id", &LeaderboardRecord::leaderboardId},
+    {"owner_id", &LeaderboardRecord::ownerId},
+    {"username", &LeaderboardRecord::username},
+    {"score", &LeaderboardRecord::score},
+    {"subscore", &LeaderboardRecord::subscore},
+    {"metadata", &LeaderboardRecord::metadata},
+    {"create_time", &LeaderboardRecord::createTime},
+    {"update_time", &LeaderboardRecord::updateTime},
+    {"rank", &LeaderboardRecord::rank},
+}};
+
+constexpr std::array<ItemField<StorageObject>, 9> kStorageObjectFields{{
+    {"collection", &StorageObject::collection},
+    {"key", &StorageObject::key},
+    {"user_id", &StorageObject::userId},
+    {"value", &StorageObject::value},
+    {"version", &StorageObject::version},
+    {"permission_read", &StorageObject::permissionRead},
+    {"permission_write", &StorageObject::permissionWrite},
+    {"create_time", &StorageObject::createTime},
+    {"update_time", &StorageObject::updateTime},
+}};
+
+constexpr std::array<ItemField<StorageObjectAck>, 4> kAckFields{{
+    {"collection", &StorageObjectAck::collection},
+    {"key", &StorageObjectAck::key},
+    {"user_id", &StorageObjectAck::userId},
+    {"version", &StorageObjectAck::version},
+}};
+
+LeaderboardRecord ReadRecord(JsonValue object, std::string* problem) { return ReadItem(object, kRecordFields, problem); }
+
+// Every item of a list read with the item's fields, up to the first unreadable one.
+template <class T, std::size_t N>
+std::vector<T> ReadList(std::optional<JsonList> list, const std::array<ItemField<T>, N>& fields, std::string* problem) {
   std::vector<T> items;
   if (!list.has_value()) return items;
   items.reserve(list->size());
   for (const JsonValue item : *list) {
-    items.push_back(read(item, problem));
+    ReadItemInto(item, fields, items.emplace_back(), problem);
     if (!problem->empty()) break;
   }
   return items;
-}
-
-std::vector<LeaderboardRecord> ReadRecords(std::optional<JsonList> list, std::string* problem) {
-  return ReadList(list, &ReadRecord, problem);
-}
-
-StorageObject ReadStorageObject(JsonValue object, std::string* problem) {
-  Fields fields(object, problem);
-  StorageObject stored;
-  stored.collection = fields.Text("collection");
-  stored.key = fields.Text("key");
-  stored.userId = fields.Text("user_id");
-  stored.value = fields.Text("value");
-  stored.version = fields.Text("version");
-  stored.permissionRead = fields.Int32("permission_read");
-  stored.permissionWrite = fields.Int32("permission_write");
-  stored.createTime = fields.Text("create_time");
-  stored.updateTime = fields.Text("update_time");
-  return stored;
-}
-
-StorageObjectAck ReadAck(JsonValue object, std::string* problem) {
-  Fields fields(object, problem);
-  StorageObjectAck ack;
-  ack.collection = fields.Text("collection");
-  ack.key = fields.Text("key");
-  ack.userId = fields.Text("user_id");
-  ack.version = fields.Text("version");
-  return ack;
 }
 
 }  // namespace
@@ -510,8 +577,8 @@ Result<LeaderboardRecordList> ReadRecordList(const Answer& answer) {
   return ReadAnswer<LeaderboardRecordList>(answer, [](JsonValue root, std::string* problem) {
     Fields fields(root, problem);
     LeaderboardRecordList list;
-    list.records = ReadRecords(fields.List("records"), problem);
-    list.ownerRecords = ReadRecords(fields.List("owner_records"), problem);
+    list.records = ReadList(fields.List("records"), kRecordFields, problem);
+    list.ownerRecords = ReadList(fields.List("owner_records"), kRecordFields, problem);
     list.nextCursor = fields.Text("next_cursor");
     return list;
   });
@@ -520,14 +587,14 @@ Result<LeaderboardRecordList> ReadRecordList(const Answer& answer) {
 Result<std::vector<StorageObjectAck>> ReadAcks(const Answer& answer) {
   return ReadAnswer<std::vector<StorageObjectAck>>(answer, [](JsonValue root, std::string* problem) {
     Fields fields(root, problem);
-    return ReadList(fields.List("acks"), &ReadAck, problem);
+    return ReadList(fields.List("acks"), kAckFields, problem);
   });
 }
 
 Result<std::vector<StorageObject>> ReadObjects(const Answer& answer) {
   return ReadAnswer<std::vector<StorageObject>>(answer, [](JsonValue root, std::string* problem) {
     Fields fields(root, problem);
-    return ReadList(fields.List("objects"), &ReadStorageObject, problem);
+    return ReadList(fields.List("objects"), kStorageObjectFields, problem);
   });
 }
 
@@ -561,10 +628,9 @@ CurlClient::Request BearerRequest(const Session& session, const char* method, co
 
 }  // namespace
 
-// One call on its way through the worker: its request, how many retries it has had, and how its
-// task gets the result. Dropped unfinished (the client went away), it still completes its task,
-// with a transport error. Held by shared_ptr because worker jobs are std::functions, which must be
-// copyable; only one job at a time holds it.
+// One call on its way: its request, how many retries it has had, and how its task gets the
+// result. Dropped unfinished (the client went away), it still completes its task, with a
+// transport error.
 struct CurlClient::PendingCall {
   PendingCall(Request callRequest, std::function<void(const Answer&)> callFinish)
       : request(std::move(callRequest)), finish(std::move(callFinish)) {}
@@ -607,8 +673,8 @@ constexpr std::initializer_list<const char*> kWithoutBodyLines = {"Accept: appli
 
 }  // namespace
 
-// The worker's curl handle with the options every request shares (set once), the header lists,
-// and the buffers each request reuses.
+// The curl handle with the options every request shares (set once), the header lists, and the
+// buffers each request reuses.
 struct CurlClient::Transport {
   // First: libcurl starts before the handle is made.
   bool ready = HttpClientReady();
@@ -643,42 +709,6 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   if (receiver->body.capacity() < needed) receiver->body.reserve(std::max(needed, 2 * receiver->body.capacity()));
   receiver->body.append(data, bytes);
   return bytes;
-}
-
-// Runs one transfer to its end, waiting for the network in blocking polls: the worker sleeps until
-// a socket is ready, one of libcurl's timers is due, or the client wakes the poll because it is
-// going away (see ~CurlClient). libcurl's own time-outs apply throughout.
-CURLcode RunTransfer(CURLM* multi, CURL* easy, const WorkerThread& worker) {
-  // Only a safety net: a stop wakes the poll at once.
-  static constexpr int kLongestPollMs = 1000;
-  if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
-  int running = 1;
-  CURLMcode code = CURLM_OK;
-  bool stopped = false;
-  for (;;) {
-    code = curl_multi_perform(multi, &running);
-    if (code != CURLM_OK || running == 0) break;
-    if (worker.Stopping()) {
-      stopped = true;
-      break;
-    }
-    code = curl_multi_poll(multi, nullptr, 0, kLongestPollMs, nullptr);
-    if (code != CURLM_OK) break;
-  }
-  CURLcode result = CURLE_OK;
-  if (stopped) {
-    result = CURLE_ABORTED_BY_CALLBACK;
-  } else if (code != CURLM_OK) {
-    result = code == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
-  } else {
-    result = CURLE_GOT_NOTHING;  // replaced by the transfer's own result below
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-      if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
-    }
-  }
-  curl_multi_remove_handle(multi, easy);
-  return result;
 }
 
 // Whether a failed transfer ended before its request reached the server: the name did not
@@ -759,7 +789,6 @@ CurlClient::CurlClient(Options options)
     const CurlUrl checked = UrlPolicy::Check(baseUrl_ + "/", &reason);
     addressAllowed_ = checked != nullptr;
     if (addressAllowed_) {
-      // Before the first job is posted: from then on only the worker uses the handle.
       SetSharedOptions(transport_->easy.get(), &transport_->receiver, options_.timeoutMs,
                        UrlPolicy::IsPlainHttp(checked.get()));
     } else {
@@ -775,11 +804,16 @@ CurlClient::CurlClient(Options options)
 }
 
 CurlClient::~CurlClient() {
-  // The stop flag first, then the wake-up: a transfer waiting in its poll returns at once and sees
-  // the flag (a wake-up that comes before the poll makes that poll return at once too). The
-  // worker is joined when it is destroyed, before the transport it uses.
-  worker_.RequestStop();
-  if (transport_->multi) curl_multi_wakeup(transport_->multi.get());
+  // No thread wakes this client from here on, and no frame pumps it.
+  if (const auto queue = queue_.lock()) queue->ClearIdleWaiter(this);
+  frameStart_.Reset();
+  if (running_) {
+    curl_multi_remove_handle(transport_->multi.get(), transport_->easy.get());
+    curl_easy_setopt(transport_->easy.get(), CURLOPT_POSTFIELDS, nullptr);
+  }
+  // Calls dropped unfinished complete their tasks with "the client was closed", through the queue.
+  running_.reset();
+  queued_.clear();
 }
 
 CurlClient::Options CurlClient::OptionsFromSettings() {
@@ -805,8 +839,10 @@ Engine::Task<Result<T>> CurlClient::Send(Request request, Reader<T> read) {
   }
   ResultSource<T> source;
   auto finish = [source, read](const Answer& answer) { source.SetResult(std::make_shared<Result<T>>(read(answer))); };
-  auto call = std::make_shared<PendingCall>(std::move(request), std::move(finish));
-  worker_.Post([this, call] { Attempt(call); });
+  Bind(*Engine::Host::Current());
+  Queue(std::make_shared<PendingCall>(std::move(request), std::move(finish)), Clock::now());
+  // Started now when nothing runs, so that the request is on its way before the caller awaits it.
+  Pump();
   return AwaitResult<T>(std::move(source));
 }
 
@@ -822,16 +858,81 @@ std::int64_t CurlClient::RetryWait(int retry) {
   return std::clamp<std::int64_t>(wait, 0, bound);
 }
 
-void CurlClient::Attempt(const std::shared_ptr<PendingCall>& call) {
-  Answer answer = Perform(call->request);
+void CurlClient::Bind(Engine::Host& host) {
+  const auto bound = queue_.lock();
+  if (bound && bound.get() == &host.Queue()) return;
+  if (bound) bound->ClearIdleWaiter(this);
+  queue_ = host.QueueHandle();
+  frameStart_ = host.OnFrameStart().Subscribe([this] { Pump(); });
+  host.Queue().SetIdleWaiter(this);
+}
+
+void CurlClient::Queue(std::shared_ptr<PendingCall> call, Clock::time_point due) {
+  queued_.emplace(std::make_pair(due, nextSequence_++), std::move(call));
+}
+
+void CurlClient::Pump() {
+  for (;;) {
+    if (!running_ && !StartNext()) return;
+    int running = 1;
+    const CURLMcode code = curl_multi_perform(transport_->multi.get(), &running);
+    if (code == CURLM_OK && running != 0) return;
+    CURLcode result = CURLE_GOT_NOTHING;  // replaced by the transfer's own result below
+    if (code != CURLM_OK) {
+      result = code == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+    } else {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(transport_->multi.get(), &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == transport_->easy.get()) {
+          result = message->data.result;
+        }
+      }
+    }
+    std::shared_ptr<PendingCall> call = std::move(running_);
+    Settle(call, Complete(result));
+  }
+}
+
+bool CurlClient::StartNext() {
+  while (!queued_.empty()) {
+    const auto first = queued_.begin();
+    if (first->first.first > Clock::now()) return false;
+    std::shared_ptr<PendingCall> call = std::move(first->second);
+    queued_.erase(first);
+    Answer refused;
+    if (Begin(call->request, &refused)) {
+      running_ = std::move(call);
+      return true;
+    }
+    Settle(call, std::move(refused));
+  }
+  return false;
+}
+
+void CurlClient::Wait(std::chrono::microseconds limit) {
+  // Rounded up: a poll of 0 ms would return at once and leave the caller spinning.
+  auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(limit);
+  if (!running_ && !queued_.empty()) {
+    // A retry falls due meanwhile.
+    const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(queued_.begin()->first.first - Clock::now());
+    waitMs = std::clamp(untilDue, std::chrono::milliseconds(0), waitMs);
+  }
+  const int pollMs = static_cast<int>(std::min<std::int64_t>(waitMs.count(), std::numeric_limits<int>::max()));
+  // libcurl shortens the wait to its own next timer (a time-out, a connection's next step).
+  curl_multi_poll(transport_->multi.get(), nullptr, 0, pollMs, nullptr);
+  Pump();
+}
+
+void CurlClient::Wake() { curl_multi_wakeup(transport_->multi.get()); }
+
+void CurlClient::Settle(const std::shared_ptr<PendingCall>& call, Answer answer) {
   const Request& request = call->request;
-  if (!answer.transportError.has_value() && IsRetriedStatus(answer.status) && call->retries < options_.maxRetries &&
-      !worker_.Stopping()) {
+  if (!answer.transportError.has_value() && IsRetriedStatus(answer.status) && call->retries < options_.maxRetries) {
     const int retry = ++call->retries;
     const std::int64_t wait = RetryWait(retry);
     Engine::Log::Warning("CurlClient: {} answered HTTP status {}; retry {} of {} in {} ms", request.label,
                          answer.status, retry, options_.maxRetries, wait);
-    worker_.Post([this, call] { Attempt(call); }, std::chrono::milliseconds(wait));
+    Queue(call, Clock::now() + std::chrono::milliseconds(wait));
   } else {
     if (answer.unreachable) {
       // The caller says what an unreachable server means for it (a login: the game plays offline).
@@ -850,11 +951,10 @@ void CurlClient::Attempt(const std::shared_ptr<PendingCall>& call) {
   }
 }
 
-CurlClient::Answer CurlClient::Perform(const Request& request) {
-  Answer answer;
+bool CurlClient::Begin(const Request& request, Answer* refused) {
   if (!IsEncodedTarget(request.path, request.query)) {
-    answer.transportError = "the URL is refused: its path or query is not percent-encoded";
-    return answer;
+    refused->transportError = "the URL is refused: its path or query is not percent-encoded";
+    return false;
   }
   Transport& transport = *transport_;
   CURL* easy = transport.easy.get();
@@ -882,8 +982,8 @@ CurlClient::Answer CurlClient::Perform(const Request& request) {
     headers = withBody ? transport.bearerWithBody.get() : transport.bearerWithoutBody.get();
     if (headers == nullptr) {
       transport.bearerToken.clear();
-      answer.transportError = "the request headers could not be made";
-      return answer;
+      refused->transportError = "the request headers could not be made";
+      return false;
     }
   }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -901,15 +1001,27 @@ CurlClient::Answer CurlClient::Perform(const Request& request) {
   Receiver& receiver = transport.receiver;
   receiver.body.clear();
   receiver.tooLarge = false;
-  const CURLcode result = RunTransfer(transport_->multi.get(), easy, worker_);
+  if (curl_multi_add_handle(transport.multi.get(), easy) != CURLM_OK) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+    refused->transportError = curl_easy_strerror(CURLE_FAILED_INIT);
+    return false;
+  }
+  return true;
+}
+
+CurlClient::Answer CurlClient::Complete(int code) {
+  const auto result = static_cast<CURLcode>(code);
+  Answer answer;
+  Transport& transport = *transport_;
+  CURL* easy = transport.easy.get();
+  Receiver& receiver = transport.receiver;
+  curl_multi_remove_handle(transport.multi.get(), easy);
   long connects = 0;
   if (curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) connectionsOpened_ += connects;
   // The handle points at the body, which goes away now.
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
   if (result != CURLE_OK) {
-    if (worker_.Stopping()) {
-      answer.transportError = kClosed;
-    } else if (receiver.tooLarge) {
+    if (receiver.tooLarge) {
       answer.transportError = "the answer is too large";
     } else if (NeverReachedTheServer(easy, result)) {
       answer.unreachable = true;

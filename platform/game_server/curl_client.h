@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/game_server/client.h"
-#include "platform/worker_thread.h"
+#include "engine/event.h"
+#include "engine/main_thread_queue.h"
 
-#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,8 +12,12 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
+
+namespace Engine {
+class Host;
+}
 
 namespace Platform::GameServer {
 
@@ -26,19 +31,26 @@ namespace Platform::GameServer {
 // cannot be reached (ApiError::unreachable) is named by its address in the error's message and
 // logged only at debug level: the caller says what that means for the game.
 //
-// Transport: one worker thread owned by the client runs the requests on one reused curl handle,
-// so connections are kept alive between calls; what every request shares (the checked address,
-// the options, the header lists for the current token, the buffers) is made once and reused.
-// Answers 500, 502, 503 and 504 are tried again, at most maxRetries times, after a random wait in
-// [0, 2^n x retryBaseMs] ms before retry n (n from 1); every other answer, and every transport
-// failure, ends the call at once. Each attempt gives up after timeoutMs. Answers are read on the
-// worker; the awaiting task resumes on the main thread through the host's queue (a call made while
-// no host runs fails at once).
+// Transport: the requests run one at a time, in the order they were made, on one reused curl
+// handle, so connections are kept alive between calls; what every request shares (the checked
+// address, the options, the header lists for the current token, the buffers) is made once and
+// reused. Answers 500, 502, 503 and 504 are tried again, at most maxRetries times, after a random
+// wait in [0, 2^n x retryBaseMs] ms before retry n (n from 1); every other answer, and every
+// transport failure, ends the call at once. Each attempt gives up after timeoutMs.
+//
+// Everything runs on the main thread, without a thread of its own: a call starts its transfer at
+// once, every frame moves the transfer on without blocking (at its start, before the queue is
+// drained), and while the main thread waits for work (MainThreadQueue::WaitForAction, a window's
+// rest between frames) it sleeps in libcurl's poll on the sockets, woken by posts to the queue.
+// So a request costs the main thread's own sleep on the network and nothing else. The client binds
+// to the host that runs when a call is made (a call made while no host runs fails at once).
+// Answers are read when they arrive; the awaiting task resumes when the queue is next drained,
+// never inside a call into the client.
 //
 // Destroying the client aborts the request in progress and drops those not yet started; their
 // tasks then complete with a transport error ("the client was closed") when the main thread next
 // drains its queue. Tasks awaiting a call may outlive the client.
-class CurlClient final : public Client {
+class CurlClient final : public Client, private Engine::IdleWaiter {
  public:
   struct Options {
     std::string scheme = "https";
@@ -49,7 +61,7 @@ class CurlClient final : public Client {
     int maxRetries = 4;
     int timeoutMs = 15000;
     // The wait before a retry, in ms, given its upper bound: a value in [0, boundMs] (others are
-    // clamped). Called on the worker thread. None: uniform, from a source seeded by the system.
+    // clamped). None: uniform, from a source seeded by the system.
     std::function<std::int64_t(std::int64_t boundMs)> retryJitter;
   };
 
@@ -95,8 +107,6 @@ class CurlClient final : public Client {
   bool AddressAllowed() const { return addressAllowed_; }
   // TCP connections opened so far (a kept-alive connection counts once).
   long ConnectionsOpened() const { return connectionsOpened_; }
-  // The thread the requests run on (tests).
-  std::thread::id WorkerId() const { return worker_.Id(); }
 
   // A call's request and the transport's answer; defined with the transport.
   struct Request;
@@ -108,23 +118,44 @@ class CurlClient final : public Client {
   template <class T>
   using Reader = Result<T> (*)(const Answer&);
 
+  using Clock = std::chrono::steady_clock;
+
   template <class T>
   Engine::Task<Result<T>> Send(Request request, Reader<T> read);
-  void Attempt(const std::shared_ptr<PendingCall>& call);
-  Answer Perform(const Request& request);
+  // Pumped by the frames of the host and waited on by its queue.
+  void Bind(Engine::Host& host);
+  void Queue(std::shared_ptr<PendingCall> call, Clock::time_point due);
+  // Moves the transfer in progress on, and starts the next call that is due when it ends.
+  void Pump();
+  bool StartNext();
+  void Wait(std::chrono::microseconds limit) override;
+  void Wake() override;
+  // Sets the handle up for the request and attaches it; false, with the answer that stands for it,
+  // when the request cannot be sent.
+  bool Begin(const Request& request, Answer* refused);
+  // The answer of the transfer that ended with the result (a CURLcode); detaches the handle.
+  Answer Complete(int result);
+  // A retry for a retried status, otherwise the call's end.
+  void Settle(const std::shared_ptr<PendingCall>& call, Answer answer);
   std::int64_t RetryWait(int retry);
 
   const Options options_;
   std::string baseUrl_;
   bool addressAllowed_ = false;
   std::string refusal_;
-  std::atomic<bool> socketCloseRequested_{false};
-  std::atomic<long> connectionsOpened_{0};
-  // Worker-thread state: the curl handle and its header lists, the retry random source.
+  bool socketCloseRequested_ = false;
+  long connectionsOpened_ = 0;
+  // The curl handle and its header lists; the retry random source.
   std::unique_ptr<Transport> transport_;
   std::mt19937_64 random_;
-  // Last: stopped and joined first, while everything its jobs use still exists.
-  WorkerThread worker_{"game server"};
+  // Calls not started yet, by when they may start (a retry waits), then in the order they came.
+  std::map<std::pair<Clock::time_point, std::uint64_t>, std::shared_ptr<PendingCall>> queued_;
+  std::uint64_t nextSequence_ = 0;
+  // The call whose transfer is attached to the handle.
+  std::shared_ptr<PendingCall> running_;
+  // The host bound to: its queue, and the frame hook that pumps the transfers.
+  std::weak_ptr<Engine::MainThreadQueue> queue_;
+  Engine::Subscription frameStart_;
 };
 
 }  // namespace Platform::GameServer

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +114,80 @@ TEST(HostTest, QueueWaitEndsWhenAnotherThreadPostsOrWhenTheLimitPasses) {
   host.Frame();
   EXPECT_TRUE(ran);
   EXPECT_FALSE(queue.WaitForAction(std::chrono::microseconds(0)));
+}
+
+// An idle waiter that sleeps on a condition variable of its own, as a socket poll would, and
+// counts its waits and wake-ups.
+class SleepingWaiter final : public Engine::IdleWaiter {
+ public:
+  void Wait(std::chrono::microseconds limit) override {
+    std::unique_lock lock(mutex_);
+    ++waits_;
+    woken_.wait_for(lock, limit, [this] { return wakePending_; });
+    wakePending_ = false;
+  }
+  void Wake() override {
+    {
+      std::lock_guard lock(mutex_);
+      wakePending_ = true;
+      ++wakes_;
+    }
+    woken_.notify_all();
+  }
+  int Waits() {
+    std::lock_guard lock(mutex_);
+    return waits_;
+  }
+  int Wakes() {
+    std::lock_guard lock(mutex_);
+    return wakes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  bool wakePending_ = false;
+  int waits_ = 0;
+  int wakes_ = 0;
+};
+
+TEST(HostTest, TheQueuesWaitsSleepInTheIdleWaiterAndPostsWakeIt) {
+  TestHost host;
+  auto& queue = host->Queue();
+  SleepingWaiter waiter;
+  ASSERT_TRUE(queue.SetIdleWaiter(&waiter));
+  SleepingWaiter other;
+  EXPECT_FALSE(queue.SetIdleWaiter(&other)) << "one waiter at a time";
+
+  EXPECT_FALSE(queue.WaitForAction(std::chrono::milliseconds(20)));
+  EXPECT_GE(waiter.Waits(), 1) << "the wait slept in the waiter";
+  EXPECT_EQ(other.Waits(), 0);
+
+  std::thread producer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    queue.Post([] {});
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(queue.WaitForAction(std::chrono::seconds(10)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the post woke the waiter";
+  producer.join();
+  EXPECT_EQ(waiter.Wakes(), 1);
+
+  // A frame's rest lasts its whole time even with an action queued: the action waits for the drain.
+  const auto resting = std::chrono::steady_clock::now();
+  queue.Sleep(std::chrono::milliseconds(30));
+  EXPECT_GE(std::chrono::steady_clock::now() - resting, std::chrono::milliseconds(30));
+  EXPECT_FALSE(queue.Empty());
+  host.Frame();
+
+  queue.ClearIdleWaiter(&other);  // not the one set: changes nothing
+  queue.Post([] {});
+  EXPECT_EQ(waiter.Wakes(), 2);
+  queue.ClearIdleWaiter(&waiter);
+  queue.Post([] {});
+  EXPECT_EQ(waiter.Wakes(), 2) << "a cleared waiter is never called again";
+  EXPECT_TRUE(queue.SetIdleWaiter(&other));
+  queue.ClearIdleWaiter(&other);
 }
 
 TEST(HostTest, RunUntilStopsAtTheConditionOrTheLimit) {

@@ -164,11 +164,6 @@ class TestServer {
     return requests_;
   }
   std::size_t RequestCount() const { return Requests().size(); }
-  // Waits until the server has seen `count` requests; false when a generous limit passed first.
-  bool WaitForRequests(std::size_t count) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return requests_.size() >= count; });
-  }
 
  private:
   void Handle(const httplib::Request& request, httplib::Response& response) {
@@ -233,15 +228,21 @@ CurlClient::Options LoopbackOptions(int port, JitterLog* jitter = nullptr) {
   return options;
 }
 
-// Runs frames until the task has finished (or a generous limit passed) and gives its result.
-template <class T>
-Result<T> Finish(TestHost& host, Engine::Task<Result<T>> task) {
+// Runs frames, which move the client's transfers on, until the condition holds or a generous
+// limit passed; whether it held.
+bool FramesUntil(TestHost& host, const std::function<bool()>& condition) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!task.IsCompleted() && std::chrono::steady_clock::now() < limit) {
+  while (!condition() && std::chrono::steady_clock::now() < limit) {
     host.Frame();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  if (!task.IsCompleted()) {
+  return condition();
+}
+
+// Runs frames until the task has finished (or a generous limit passed) and gives its result.
+template <class T>
+Result<T> Finish(TestHost& host, Engine::Task<Result<T>> task) {
+  if (!FramesUntil(host, [&task] { return task.IsCompleted(); })) {
     ADD_FAILURE() << "the call never completed";
     return ApiError{0, 0, "no completion"};
   }
@@ -678,7 +679,7 @@ TEST_F(GameServerClientTest, ARetriedCallSucceedsOnceTheServerRecoversAndResends
 }
 
 TEST_F(GameServerClientTest, WaitsOutsideTheBoundAreClamped) {
-  // A random source that misbehaves cannot stall the worker: the wait is clamped to the bound.
+  // A random source that misbehaves cannot stall the client: the wait is clamped to the bound.
   auto options = LoopbackOptions(server_.Port());
   options.retryBaseMs = 1;
   options.retryJitter = [](std::int64_t) { return std::int64_t{3600000}; };
@@ -881,24 +882,44 @@ Engine::Task<void> AwaitAccount(Client* client, std::thread::id* resumedOn, std:
   if (result.Ok()) *userId = result.Value().userId;
 }
 
-TEST_F(GameServerClientTest, ResultsResumeTheAwaitingTaskOnTheMainThreadOnly) {
+TEST_F(GameServerClientTest, TheQueuesWaitCarriesTheTransferAndTheTaskResumesOnlyWhenTheQueueDrains) {
   server_.Answer(200, R"({"user":{"id":"u-main"}})");
   std::thread::id resumedOn;
   std::string userId;
   Engine::Task<void> task = AwaitAccount(client_.get(), &resumedOn, &userId);
-  // Wait until the worker has handed the result to the main-thread queue: without a frame to
-  // drain it, the task must still be waiting.
+  // No frame runs: the main thread's wait alone sends the request and reads the answer, and the
+  // task waits for the drain.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (host_->Queue().Empty() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  while (!host_->Queue().WaitForAction(std::chrono::milliseconds(100)) && std::chrono::steady_clock::now() < limit) {
   }
   ASSERT_FALSE(host_->Queue().Empty());
+  EXPECT_EQ(server_.RequestCount(), 1u);
   EXPECT_FALSE(task.IsCompleted());
   host_.Frame();
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_EQ(resumedOn, std::this_thread::get_id());
-  EXPECT_NE(resumedOn, client_->WorkerId());
   EXPECT_EQ(userId, "u-main");
+}
+
+TEST_F(GameServerClientTest, APostFromAnotherThreadEndsTheQueuesWaitWhileATransferWaits) {
+  server_.SetReply([this](const Received&, httplib::Response& response) {
+    server_.Hold();
+    response.set_content(R"({"user":{"id":"u1"}})", "application/json");
+  });
+  Engine::Task<Result<Account>> task = client_->GetAccount(BearerSession());
+  ASSERT_TRUE(FramesUntil(host_, [this] { return server_.RequestCount() == 1; }));
+  // The answer is held back: only the post can end the wait before its limit.
+  std::thread poster([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    host_->Queue().Post([] {});
+  });
+  const auto waiting = std::chrono::steady_clock::now();
+  EXPECT_TRUE(host_->Queue().WaitForAction(std::chrono::seconds(20)));
+  // Without the wake-up the poll would sleep until the transfer's time-out, ten seconds away.
+  EXPECT_LT(std::chrono::steady_clock::now() - waiting, std::chrono::seconds(5));
+  poster.join();
+  server_.Release();
+  EXPECT_TRUE(Finish(host_, std::move(task)).Ok());
 }
 
 TEST_F(GameServerClientTest, DestroyingTheClientCompletesItsPendingCallsWithATransportError) {
@@ -908,12 +929,8 @@ TEST_F(GameServerClientTest, DestroyingTheClientCompletesItsPendingCallsWithATra
   });
   Engine::Task<Result<Account>> running = client_->GetAccount(BearerSession());
   Engine::Task<Result<Account>> waiting = client_->GetAccount(BearerSession());
-  ASSERT_TRUE(server_.WaitForRequests(1));
-  const auto destroying = std::chrono::steady_clock::now();
+  ASSERT_TRUE(FramesUntil(host_, [this] { return server_.RequestCount() == 1; }));
   client_.reset();  // aborts the running transfer, drops the waiting call
-  // Left to itself the transfer's poll sleeps until libcurl's next timer, a fifth of a second or
-  // more away; destruction wakes it at once.
-  EXPECT_LT(std::chrono::steady_clock::now() - destroying, std::chrono::milliseconds(100));
   for (auto* task : {&running, &waiting}) {
     const auto result = Finish(host_, std::move(*task));
     ASSERT_FALSE(result.Ok());
@@ -935,7 +952,7 @@ TEST_F(GameServerClientTest, RetryWaitingAtDestructionIsDroppedAndCompletes) {
   client_ = std::make_unique<CurlClient>(options);
   server_.Answer(503, "{}");
   Engine::Task<Result<Account>> task = client_->GetAccount(BearerSession());
-  ASSERT_TRUE(scheduled.WaitFor(1));
+  ASSERT_TRUE(FramesUntil(host_, [&scheduled] { return !scheduled.Values().empty(); }));
   client_.reset();
   const auto result = Finish(host_, std::move(task));
   ASSERT_FALSE(result.Ok());
