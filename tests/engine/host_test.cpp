@@ -180,11 +180,14 @@ TEST(HostTest, TheQueuesWaitsSleepInTheIdleWaiterAndPostsWakeIt) {
   EXPECT_FALSE(queue.Empty());
   host.Frame();
 
-  queue.ClearIdleWaiter(&other);  // not the one set: changes nothing
+  const auto postFromAnotherThread = [&queue] { std::thread([&queue] { queue.Post([] {}); }).join(); };
   queue.Post([] {});
+  EXPECT_EQ(waiter.Wakes(), 1) << "the main thread's own post wakes nothing: it is not asleep";
+  queue.ClearIdleWaiter(&other);  // not the one set: changes nothing
+  postFromAnotherThread();
   EXPECT_EQ(waiter.Wakes(), 2);
   queue.ClearIdleWaiter(&waiter);
-  queue.Post([] {});
+  postFromAnotherThread();
   EXPECT_EQ(waiter.Wakes(), 2) << "a cleared waiter is never called again";
   EXPECT_TRUE(queue.SetIdleWaiter(&other));
   queue.ClearIdleWaiter(&other);
