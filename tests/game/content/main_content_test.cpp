@@ -35,8 +35,8 @@ constexpr int kMaxWords = 10;
 constexpr int kMinCards = 4;
 constexpr int kMaxCards = 6;
 constexpr int kTutorialCards = 4;
-// Longest answer that fits a word button, in characters, and most words in one answer.
-constexpr std::size_t kMaxAnswerLength = 16;
+// Longest answer that fits a word button, in characters (code points), and most words in one answer.
+constexpr std::size_t kMaxAnswerLength = 14;
 constexpr std::size_t kMaxAnswerWords = 2;
 
 // The assets folder the game reads ($TALLYQUEST_ASSETS_DIR, which the test runner sets).
@@ -123,13 +123,29 @@ std::vector<std::string> AnswerTextProblems(const std::string& text) {
   return problems;
 }
 
-// Everything wrong with a Main level asset found at position in its group; empty when it is fine.
-std::vector<std::string> LevelProblems(const Json& level, int position) {
+// The number in a level file's name, "level_NNN.json" at the end of its path; none for any other name.
+std::optional<int> LevelFileNumber(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  constexpr std::string_view kPrefix = "level_";
+  constexpr std::string_view kSuffix = ".json";
+  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix) || name.size() == kPrefix.size() + kSuffix.size()) {
+    return std::nullopt;
+  }
+  const std::string_view digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return std::stoi(std::string(digits));
+}
+
+// Everything wrong with a Main level asset whose file has the given number; empty when it is fine.
+std::vector<std::string> LevelProblems(const Json& level, int fileNumber) {
   if (!level.is_object()) return {"the level is not a JSON object"};
   std::vector<std::string> problems;
   const auto index = level.find("index");
-  if (index == level.end() || !index->is_number_integer() || index->get<int>() != position) {
-    problems.push_back("index is not " + std::to_string(position));
+  if (index == level.end() || !index->is_number_integer() || index->get<int>() != fileNumber) {
+    problems.push_back("index is not " + std::to_string(fileNumber) + ", the file's number");
   }
   const auto question = level.find("question");
   if (question == level.end() || !question->is_string() || question->get<std::string>().empty() ||
@@ -144,6 +160,8 @@ std::vector<std::string> LevelProblems(const Json& level, int position) {
   int cards = 0;
   int decoys = 0;
   int rateSum = 0;
+  std::optional<int> previousCardRate;
+  bool pastTheCards = false;
   std::set<std::u32string> seen;
   for (const Json& answer : *answers) {
     const auto text = answer.find("text");
@@ -164,8 +182,15 @@ std::vector<std::string> LevelProblems(const Json& level, int position) {
       ++cards;
       rateSum += value;
       if (value > 99) problems.push_back("answer '" + word + "' has a rate above 99");
-    } else if (value == 0) {
-      ++decoys;
+      // The cards come first, most given answer first: the board reads top-down in file order.
+      if (pastTheCards) problems.push_back("card '" + word + "' comes after a word that is not a card");
+      if (previousCardRate.has_value() && value >= *previousCardRate) {
+        problems.push_back("card '" + word + "' is not rated below the card before it");
+      }
+      previousCardRate = value;
+    } else {
+      pastTheCards = true;
+      if (value == 0) ++decoys;
     }
   }
   if (cards < kMinCards || cards > kMaxCards) {
@@ -330,6 +355,22 @@ TEST(MainContentChecks, AcceptAGoodLevelAndCatchEachFault) {
        withAnswers(Json::array({Answer("Ball", 30), Answer("Wheel", 20), Answer("Coin", 12), Answer("Clock", 8),
                                 Answer("Box", 0), Json{{"text", "Door"}, {"rate", "0"}}})),
        "lacks a text or an integer rate"},
+      {"cards out of rate order",
+       withAnswers(Json::array({Answer("Ball", 30), Answer("Wheel", 12), Answer("Coin", 20), Answer("Clock", 8),
+                                Answer("Box", 0), Answer("Door", 0)})),
+       "card 'Coin' is not rated below"},
+      {"two cards with one rate",
+       withAnswers(Json::array({Answer("Ball", 30), Answer("Wheel", 20), Answer("Coin", 20), Answer("Clock", 8),
+                                Answer("Box", 0), Answer("Door", 0)})),
+       "card 'Coin' is not rated below"},
+      {"card after a decoy",
+       withAnswers(Json::array({Answer("Ball", 30), Answer("Wheel", 20), Answer("Coin", 12), Answer("Box", 0),
+                                Answer("Clock", 8), Answer("Door", 0)})),
+       "card 'Clock' comes after"},
+      {"fifteen characters",
+       withAnswers(Json::array({Answer("Ball", 30), Answer("Wheel", 20), Answer("Coin", 12), Answer("Clock", 8),
+                                Answer("Box", 0), Answer("Cachorro-quente", 0)})),
+       "'Cachorro-quente' is too long"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -341,6 +382,29 @@ TEST(MainContentChecks, AcceptAGoodLevelAndCatchEachFault) {
   EXPECT_FALSE(DecodeUtf8("Gl\xC3").has_value());
   EXPECT_FALSE(DecodeUtf8("\xC0\xAF").has_value());
   EXPECT_EQ(DecodeUtf8("G\xC3\xBC").value_or(U""), U"G\u00FC");
+
+  // Fourteen letters fit a word button however many bytes they take.
+  const Json fourteen = withAnswers(Json::array({Answer("Ball", 30), Answer("Wheel", 20), Answer("Coin", 12),
+                                                 Answer("A\xC3\xA7\xC3\xBA" "car mascavo", 8), Answer("Box", 0),
+                                                 Answer("Door", 0)}));
+  EXPECT_TRUE(LevelProblems(fourteen, 3).empty()) << Join(LevelProblems(fourteen, 3));
+}
+
+TEST(MainContentChecks, ReadTheLevelNumberFromTheFileName) {
+  const std::vector<std::pair<std::string_view, std::optional<int>>> cases = {
+      {"levels/main/es/level_007.json", 7},
+      {"levels/main/en/level_000.json", 0},
+      {"level_061.json", 61},
+      {"levels/main/es/level_.json", std::nullopt},
+      {"levels/main/es/level_07a.json", std::nullopt},
+      {"levels/main/es/level_-1.json", std::nullopt},
+      {"levels/main/es/level_007.txt", std::nullopt},
+      {"levels/main/es/stage_007.json", std::nullopt},
+      {"levels/main/level_007.json/extra", std::nullopt},
+  };
+  for (const auto& [path, number] : cases) {
+    EXPECT_EQ(LevelFileNumber(path), number) << path;
+  }
 }
 
 TEST(MainContent, EveryLanguageHasItsMainGroupAndLevels) {
@@ -365,7 +429,10 @@ TEST(MainContent, EveryListedLevelLoadsAndIsPlayable) {
       SCOPED_TRACE(paths[i]);
       const auto level = LoadAsset(paths[i]);
       ASSERT_TRUE(level.has_value()) << "missing or not JSON";
-      const auto problems = LevelProblems(*level, static_cast<int>(i));
+      const auto number = LevelFileNumber(paths[i]);
+      EXPECT_EQ(number, std::optional<int>(static_cast<int>(i)))
+          << "the file is not named level_NNN.json after its place in the list";
+      const auto problems = LevelProblems(*level, number.value_or(-1));
       EXPECT_TRUE(problems.empty()) << Join(problems);
       ++checked;
     }
