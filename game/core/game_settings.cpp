@@ -15,10 +15,9 @@ struct ItemTexts {
 // The texts of a hint item; none for the other item types.
 const ItemTexts* FindItemTexts(ItemType type) {
   static constexpr ItemTexts kRemove{"Remove", "Removes one of the wrong answers"};
-  static constexpr ItemTexts kDoublePoint{
-      "Double Points", "Doubles the points of your next 5 right picks. Wrong picks don't use it up."};
-  static constexpr ItemTexts kExtraMove{"Extra Move", "Takes back a wrong pick and gives you the move back."};
-  static constexpr ItemTexts kFiftyFifty{"Fifty Fifty", "Leaves only two words: the top hidden answer and one other."};
+  static constexpr ItemTexts kDoublePoint{"Double Points", "Doubles the score for 5 consecutive answers"};
+  static constexpr ItemTexts kExtraMove{"Extra Move", "Gives one more chance by recovering wrong choice"};
+  static constexpr ItemTexts kFiftyFifty{"Fifty Fifty", "Reduces the answers into two possibilities"};
   switch (type) {
     case ItemType::Hint_Remove: return &kRemove;
     case ItemType::Hint_Double_Point: return &kDoublePoint;

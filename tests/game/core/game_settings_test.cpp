@@ -22,10 +22,9 @@ TEST(GameSettingsTest, HintItemsHaveTheirNamesAndDescriptions) {
   };
   const Case cases[] = {
       {ItemType::Hint_Remove, "Remove", "Removes one of the wrong answers"},
-      {ItemType::Hint_Double_Point, "Double Points",
-       "Doubles the points of your next 5 right picks. Wrong picks don't use it up."},
-      {ItemType::Hint_Extra_Move, "Extra Move", "Takes back a wrong pick and gives you the move back."},
-      {ItemType::Hint_Fifty_Fifty, "Fifty Fifty", "Leaves only two words: the top hidden answer and one other."},
+      {ItemType::Hint_Double_Point, "Double Points", "Doubles the score for 5 consecutive answers"},
+      {ItemType::Hint_Extra_Move, "Extra Move", "Gives one more chance by recovering wrong choice"},
+      {ItemType::Hint_Fifty_Fifty, "Fifty Fifty", "Reduces the answers into two possibilities"},
   };
   TestSupport::CaptureLog log;
   for (const auto& c : cases) {
