@@ -82,6 +82,22 @@ TEST_F(TextCacheTest, EachTextSizeAndWrapWidthIsRenderedOnce) {
   EXPECT_GE(wrapped.height, copy.height * 3 / 2);
 }
 
+// French texts put a non-breaking space (U+00A0) before ! ? : ; and inside « »: it is drawn as
+// wide as a plain space, not as a missing glyph or as nothing.
+TEST_F(TextCacheTest, ANonBreakingSpaceIsDrawnAsASpace) {
+  cache_->BeginFrame();
+  const TextCache::Entry* plain = cache_->Get("Merci !", 32, 1000);
+  const TextCache::Entry* nonBreaking = cache_->Get("Merci\xC2\xA0!", 32, 1000);
+  const TextCache::Entry* none = cache_->Get("Merci!", 32, 1000);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(nonBreaking, nullptr);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(nonBreaking->width, plain->width);
+  EXPECT_EQ(nonBreaking->height, plain->height);
+  EXPECT_GT(nonBreaking->width, none->width);
+  cache_->EndFrame();
+}
+
 TEST_F(TextCacheTest, EntriesUnusedForLongerThanTheKeepFramesAreFreed) {
   cache_->SetKeepFrames(2);
   cache_->BeginFrame();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,15 +96,24 @@ TEST_F(LocalizationManagerTest, RowWithoutTheLanguageGivesTheAuthoredText) {
   EXPECT_TRUE(log.Contains("no translation", Engine::LogLevel::Warning));
 }
 
-// Every row of the shipped table carries the seven languages in table order, none empty.
+// Every row of the shipped table carries the seven languages in table order, none empty. The
+// English text is the authored key, except for the hint descriptions the code names: their keys
+// are kept, and their English says more plainly what each booster does.
 TEST_F(LocalizationManagerTest, ShippedTableHasEveryLanguageForEveryRow) {
+  const std::set<std::string> reworded = {Fenra::GameSettings::GetItemInfo(ItemType::Hint_Double_Point),
+                                          Fenra::GameSettings::GetItemInfo(ItemType::Hint_Extra_Move),
+                                          Fenra::GameSettings::GetItemInfo(ItemType::Hint_Fifty_Fifty)};
   for (const auto& row : manager_->localizedTexts) {
     ASSERT_EQ(row.translatedTexts.size(), kTableOrder.size()) << row.defaultText;
     for (std::size_t i = 0; i < kTableOrder.size(); ++i) {
       EXPECT_EQ(row.translatedTexts[i].languageCode, kTableOrder[i]) << row.defaultText;
       EXPECT_FALSE(row.translatedTexts[i].text.empty()) << row.defaultText << " " << kTableOrder[i];
     }
-    EXPECT_EQ(manager_->GetTranslatedText(row.defaultText, kEnglish), row.defaultText);
+    if (reworded.count(row.defaultText) == 0) {
+      EXPECT_EQ(manager_->GetTranslatedText(row.defaultText, kEnglish), row.defaultText);
+    } else {
+      EXPECT_NE(manager_->GetTranslatedText(row.defaultText, kEnglish), row.defaultText) << "reworded in English";
+    }
   }
 }
 
