@@ -1,6 +1,7 @@
 #include "game/popups/loading_canvas.h"
 
 #include "engine/log.h"
+#include "game/core/sound_manager.h"
 #include "game/ui/button_manager.h"
 #include "game/ui/ui_element.h"
 
@@ -18,12 +19,16 @@ Engine::Task<void> LoadingCanvas::Show() {
     co_return;
   }
   if (element->IsActive()) co_return;
-  if (Events::ButtonManager* buttons = Events::ButtonManager::Instance()) buttons->canClickBack = false;
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(SoundType::SFX_UI_Appear_Generic);
+  if (Events::ButtonManager* buttons = Events::ButtonManager::Instance()) backKeyBlock_ = buttons->BlockBackKey();
   Engine::Task<void> shown = element->Show();
   co_await shown;
 }
 
 Engine::Task<void> LoadingCanvas::Hide() {
+  // The caller owns this task, so the overlay may be destroyed during the hide; its block goes
+  // with it then.
+  const Engine::WeakRef<LoadingCanvas> self(this);
   Engine::WeakRef<UI::UIElement> element = uiElement;
   if (!element) {
     Engine::Log::Operation(Engine::LogLevel::Error, "LoadingCanvas.Hide", "the overlay element is missing");
@@ -31,7 +36,7 @@ Engine::Task<void> LoadingCanvas::Hide() {
     Engine::Task<void> hidden = element->Hide();
     co_await hidden;
   }
-  if (Events::ButtonManager* buttons = Events::ButtonManager::Instance()) buttons->canClickBack = true;
+  if (LoadingCanvas* alive = self.Get()) alive->backKeyBlock_.Release();
 }
 
 }  // namespace Fenra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/object.h"
 #include "game/ui/back_action.h"
 #include "game/util/singleton_behaviour.h"
 
@@ -13,14 +14,47 @@ namespace Fenra::Events {
 // With nothing pushed, a back press on the main menu opens the quit prompt. The key (Escape, the
 // desktop's back key) is polled once per frame and ignored while a tutorial step is shown. One
 // instance: a second manager destroys its own node.
+//
+// Overlays that must not be dismissed while they animate or wait on the server switch the key off
+// by holding a BackKeyBlock; the key works again only once every block has been released, so one
+// overlay closing cannot switch the key back on under another that is still up.
 class ButtonManager : public SingletonBehaviour<ButtonManager, SingleInstanceRule::FirstWins> {
  public:
   static ButtonManager* Instance() { return instance; }
 
+  // One hold on the back key: the key is off from BlockBackKey until the block is released (by
+  // Release, by assigning another block, or by destruction). Move-only; an empty block holds
+  // nothing. A block outliving its manager releases nothing.
+  class BackKeyBlock {
+   public:
+    BackKeyBlock() = default;
+    BackKeyBlock(const BackKeyBlock&) = delete;
+    BackKeyBlock& operator=(const BackKeyBlock&) = delete;
+    BackKeyBlock(BackKeyBlock&& other) noexcept;
+    BackKeyBlock& operator=(BackKeyBlock&& other) noexcept;
+    ~BackKeyBlock() { Release(); }
+
+    // Gives the hold back; nothing when it holds none.
+    void Release();
+    bool Holds() const { return holds_; }
+
+   private:
+    friend class ButtonManager;
+    explicit BackKeyBlock(ButtonManager* manager) : manager_(manager), holds_(true) {}
+
+    Engine::WeakRef<ButtonManager> manager_;
+    bool holds_ = false;
+  };
+
   // Newest last. Duplicates are allowed.
   std::vector<BackAction> onBackButtonPressActions;
-  // While false, back presses are ignored.
-  bool canClickBack = true;
+
+  // True while no block is held: back presses are ignored otherwise.
+  bool canClickBack() const { return backKeyBlocks_ == 0; }
+  // Switches the back key off until the returned block is released.
+  [[nodiscard]] BackKeyBlock BlockBackKey();
+  // How many blocks are held.
+  int BackKeyBlocks() const { return backKeyBlocks_; }
   // Set by the scene: opens the quit prompt, and tells whether a tutorial step holds the back key.
   std::function<void()> openQuitPrompt;
   std::function<bool()> backKeyHeld;
@@ -36,6 +70,9 @@ class ButtonManager : public SingletonBehaviour<ButtonManager, SingleInstanceRul
 
  protected:
   void Update() override;
+
+ private:
+  int backKeyBlocks_ = 0;
 };
 
 }  // namespace Fenra::Events

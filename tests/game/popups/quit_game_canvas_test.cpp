@@ -85,6 +85,28 @@ TEST_F(QuitGameCanvasTest, ShowPushesItsCloseActionOnceTheShowHasEnded) {
   EXPECT_EQ(buttons_->onBackButtonPressActions.size(), 1u);
 }
 
+TEST_F(QuitGameCanvasTest, ABackPressDuringTheShowDoesNothingAndOneAfterItClosesThePopup) {
+  Engine::Input::Reset();
+  buttons_->openQuitPrompt = [this] { quit_->Show(); };
+  prompt_->SetShowAnimations({Ref(AddAnimation(canvas_, "appear", 0.3f))});
+  Engine::Input::PressKey(Engine::Key::Escape);
+  host_.Frame();
+  ASSERT_TRUE(prompt_->IsActive());
+  Engine::Input::PressKey(Engine::Key::Escape);  // the show still runs: Show again, which does nothing
+  host_.Frame();
+  EXPECT_TRUE(prompt_->IsActive());
+  host_.Advance(0.4);
+  EXPECT_EQ(buttons_->onBackButtonPressActions.size(), 1u);
+  ASSERT_TRUE(QuitActionPushed());
+
+  Engine::Input::PressKey(Engine::Key::Escape);
+  host_.Frame();
+  EXPECT_FALSE(prompt_->IsActive());
+  EXPECT_TRUE(buttons_->onBackButtonPressActions.empty());
+  EXPECT_FALSE(host_->QuitRequested());
+  Engine::Input::Reset();
+}
+
 TEST_F(QuitGameCanvasTest, TheCancelButtonClosesThePopupAndRemovesItsAction) {
   quit_->Show();
   host_.Frame();

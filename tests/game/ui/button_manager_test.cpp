@@ -14,6 +14,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,7 +142,9 @@ TEST_P(ButtonManagerIgnoreTest, BackIsIgnoredWhileBlockedOrDuringATutorialStep) 
   auto* tutorial = host_->CreateNode("TutorialManager")->AddComponent<Fenra::TutorialManager>();
   tutorial->tutorialActive = c.tutorialActive;
   buttons_->backKeyHeld = [tutorial] { return tutorial->tutorialActive; };
-  buttons_->canClickBack = c.canClickBack;
+  ButtonManager::BackKeyBlock block;
+  if (!c.canClickBack) block = buttons_->BlockBackKey();
+  EXPECT_EQ(buttons_->canClickBack(), c.canClickBack);
   int runs = 0;
   buttons_->AddEventToBackButton(BackAction::Named(this, "count", [&runs] { ++runs; }));
   PressBack();
@@ -154,6 +157,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonManagerIgnoreTest,
                                            IgnoreCase{"Tutorial", true, true, 0},
                                            IgnoreCase{"BlockedDuringTutorial", false, true, 0}),
                          [](const ::testing::TestParamInfo<IgnoreCase>& test) { return std::string(test.param.name); });
+
+TEST_F(ButtonManagerTest, TheBackKeyWorksOnlyOnceEveryBlockIsReleased) {
+  int runs = 0;
+  buttons_->AddEventToBackButton(BackAction::Named(this, "count", [&runs] { ++runs; }));
+  ButtonManager::BackKeyBlock loading = buttons_->BlockBackKey();
+  ButtonManager::BackKeyBlock animating = buttons_->BlockBackKey();
+  EXPECT_EQ(buttons_->BackKeyBlocks(), 2);
+
+  animating.Release();
+  EXPECT_FALSE(buttons_->canClickBack()) << "one block is still held";
+  PressBack();
+  EXPECT_EQ(runs, 0);
+
+  animating.Release();  // a second release of the same block gives nothing back
+  EXPECT_EQ(buttons_->BackKeyBlocks(), 1);
+  EXPECT_FALSE(animating.Holds());
+
+  loading.Release();
+  EXPECT_TRUE(buttons_->canClickBack());
+  PressBack();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ButtonManagerTest, ABlockIsReleasedWhenDroppedOrReplacedAndAMovedBlockIsHeldOnce) {
+  {
+    ButtonManager::BackKeyBlock first = buttons_->BlockBackKey();
+    ButtonManager::BackKeyBlock moved = std::move(first);
+    EXPECT_FALSE(first.Holds());  // NOLINT(bugprone-use-after-move): the moved-from block is empty
+    EXPECT_TRUE(moved.Holds());
+    EXPECT_EQ(buttons_->BackKeyBlocks(), 1);
+    moved = buttons_->BlockBackKey();  // the old hold goes, the new one stays
+    EXPECT_EQ(buttons_->BackKeyBlocks(), 1);
+    EXPECT_FALSE(buttons_->canClickBack());
+  }
+  EXPECT_EQ(buttons_->BackKeyBlocks(), 0);
+  EXPECT_TRUE(buttons_->canClickBack());
+}
+
+TEST_F(ButtonManagerTest, ABlockThatOutlivesItsManagerReleasesNothing) {
+  ButtonManager::BackKeyBlock block = buttons_->BlockBackKey();
+  Engine::Destroy(buttons_->GetNode());
+  host_.Frame();
+  auto* next = host_->CreateNode("NextButtonManager")->AddComponent<ButtonManager>();
+  ASSERT_EQ(ButtonManager::Instance(), next);
+  ButtonManager::BackKeyBlock held = next->BlockBackKey();
+  block.Release();
+  EXPECT_EQ(next->BackKeyBlocks(), 1) << "the old block belongs to the destroyed manager";
+}
 
 TEST_F(ButtonManagerTest, EmptyStackDuringAGameModeDoesNothing) {
   AddGameManager(GameState::GameMode);
