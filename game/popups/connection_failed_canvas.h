@@ -27,6 +27,8 @@ class ConnectionFailedCanvas final : public SingletonBehaviour<ConnectionFailedC
   Engine::Task<void> Show();
   // Removes its back-key action and hides the notice (as work of this component).
   void Hide();
+  // The OK button: closes the notice.
+  void OnClickOk() { Hide(); }
 };
 
 }  // namespace Fenra

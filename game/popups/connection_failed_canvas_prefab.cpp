@@ -24,7 +24,7 @@ ConnectionFailedCanvas* BuildConnectionFailedCanvas(Engine::Node* parent) {
   const Engine::WeakRef<ConnectionFailedCanvas> target(notice);
   UI::Base::Button* ok = Prefab::AddPanelButton(shell.panel, "OkButton", "OK", Prefab::kPrimaryButton, {0, 64});
   ok->AddClickListener([target] {
-    if (ConnectionFailedCanvas* self = target.Get()) self->Hide();
+    if (ConnectionFailedCanvas* self = target.Get()) self->OnClickOk();
   });
   shell.popup->SetActive(false);
   return notice;
