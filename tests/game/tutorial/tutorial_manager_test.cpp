@@ -209,26 +209,30 @@ TEST_F(TutorialOverlayTest, ATableStepWithoutBoundObjectsGetsItsCaptionAndCanBeH
   }
 }
 
-// Nothing could hide a step without objects again, so it is refused rather than holding the
-// overlay (and the back key) for the rest of the run.
-TEST_F(TutorialOverlayTest, AStepWithoutObjectsIsRefusedWithALogThatNamesIt) {
+// An id the list lacks, and a step without objects (which nothing could hide again, so it would
+// hold the overlay and the back key for the rest of the run), are refused with a log that names
+// them: nothing shows, no mark is set and a waiting caller goes on at once.
+TEST_F(TutorialOverlayTest, ARefusedStepIsLoggedShowsNothingAndIsNotMarked) {
   Fenra::TutorialStep bare;
   bare.id = "bare_step";
   tutorial_->tutorialSteps.push_back(bare);
   int shows = 0;
   Engine::Subscription counted = tutorial_->onShowTutorial.Subscribe([&shows] { ++shows; });
-  for (const bool waitHide : {false, true}) {
-    SCOPED_TRACE(waitHide ? "waiting" : "not waiting");
-    log_.Clear();
-    Engine::Task<void> shown = tutorial_->ShowTutorial("bare_step", waitHide);
-    EXPECT_TRUE(shown.IsCompleted());
-    EXPECT_FALSE(tutorial_->tutorialActive);
-    EXPECT_FALSE(blackScreen_->IsActive());
-    EXPECT_FALSE(tap_->ActiveSelf());
-    EXPECT_NE(tutorial_->activeTutorial, "bare_step");
-    EXPECT_EQ(shows, 0);
-    EXPECT_TRUE(tutorial_->CanShowTutorial("bare_step")) << "a refused step is not marked shown";
-    EXPECT_TRUE(log_.Contains("bare_step", Engine::LogLevel::Error));
+  for (const char* id : {"bare_step", "no_such_step"}) {
+    for (const bool waitHide : {false, true}) {
+      SCOPED_TRACE(std::string(id) + (waitHide ? ", waiting" : ", not waiting"));
+      log_.Clear();
+      Engine::Task<void> shown = tutorial_->ShowTutorial(id, waitHide);
+      EXPECT_TRUE(shown.IsCompleted());
+      EXPECT_TRUE(log_.Contains(id, Engine::LogLevel::Error));
+      EXPECT_FALSE(tutorial_->tutorialActive);
+      EXPECT_FALSE(blackScreen_->IsActive());
+      EXPECT_FALSE(tap_->ActiveSelf());
+      EXPECT_NE(tutorial_->activeTutorial, id);
+      EXPECT_EQ(shows, 0);
+      EXPECT_FALSE(store_.HasKey(id)) << "a refused step is not marked shown";
+      EXPECT_TRUE(tutorial_->CanShowTutorial(id));
+    }
   }
 }
 
@@ -404,24 +408,6 @@ TEST_F(TutorialOverlayTest, FlawsOfTheTableAreLoggedAndTheSoundStepsStay) {
   log_.Clear();
   ASSERT_TRUE(LoadTable(GoodRows(12)));
   EXPECT_FALSE(log_.Contains("TutorialManager.LoadSteps", Engine::LogLevel::Warning)) << "a sound table is quiet";
-}
-
-TEST_F(TutorialOverlayTest, AnIdWithoutAStepIsLoggedAndShowsNothing) {
-  int shows = 0;
-  Engine::Subscription counted = tutorial_->onShowTutorial.Subscribe([&shows] { ++shows; });
-  for (const bool waitHide : {false, true}) {
-    SCOPED_TRACE(waitHide ? "waiting" : "not waiting");
-    log_.Clear();
-    Engine::Task<void> shown = tutorial_->ShowTutorial("no_such_step", waitHide);
-    EXPECT_TRUE(shown.IsCompleted()) << "a waiting caller is not held forever";
-    EXPECT_TRUE(log_.Contains("no_such_step", Engine::LogLevel::Error));
-    EXPECT_FALSE(tutorial_->tutorialActive);
-    EXPECT_FALSE(blackScreen_->IsActive());
-    EXPECT_FALSE(tap_->ActiveSelf());
-    EXPECT_EQ(tutorial_->activeTutorial, "");
-    EXPECT_FALSE(store_.HasKey("no_such_step")) << "no mark for a step that never showed";
-    EXPECT_EQ(shows, 0);
-  }
 }
 
 // The parts a step names are found when it shows, whether they were marked before or after the
