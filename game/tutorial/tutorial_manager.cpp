@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/sound_manager.h"
+#include "game/tutorial/tutorial_part.h"
 #include "game/tutorial/tutorial_text.h"
 #include "game/ui/prefab/graphics.h"
 #include "game/ui/prefab/layout.h"
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,14 +29,105 @@ namespace Fenra {
 
 namespace {
 
+constexpr std::string_view kLoadOperation = "TutorialManager.LoadSteps";
+
+// The languages every caption is written in (37 Turkish, 10 English, 34 Spanish, 14 French,
+// 28 Portuguese, 21 Italian, 15 German).
+constexpr int kCaptionLanguages[] = {37, 10, 34, 14, 28, 21, 15};
+
+// The fields a step row may carry.
+constexpr std::string_view kStepFields[] = {"id",   "canCloseWithBlackArea", "showTapButton",  "captionY",
+                                            "text", "answerIndex",           "translatedTexts", "raises"};
+
+// Raises or lowers the canvases bound to the step and those of the parts it names. A named part
+// that is not built (yet) stays where it is; on a show it is logged.
 void SetCanvasesRaised(const TutorialStep& step, bool raised) {
   for (const Engine::WeakRef<Engine::UI::Canvas>& canvas : step.canvas) {
     if (Engine::UI::Canvas* target = canvas.Get()) target->SetOverrideSorting(raised);
+  }
+  for (const std::string& name : step.raises) {
+    const TutorialPart* part = TutorialPart::Find(name);
+    if (part != nullptr) {
+      part->canvas->SetOverrideSorting(raised);
+    } else if (raised) {
+      Guard::Warn("TutorialManager.ShowTutorial", "the step " + step.id + " raises " + name + ", which is not built");
+    }
   }
 }
 
 void SetShown(const Engine::WeakRef<Engine::Node>& node, bool shown) {
   if (Engine::Node* target = node.Get()) target->SetActive(shown);
+}
+
+// Reads the value of a field when it has the expected kind; a field of another kind is logged and
+// left at its default.
+template <class T, class IsKind>
+void ReadField(const nlohmann::ordered_json& row, const std::string& id, const char* field, IsKind isKind, T& into) {
+  const auto found = row.find(field);
+  if (found == row.end()) return;
+  if (!isKind(*found)) {
+    return Guard::Warn(kLoadOperation,
+                       "the step " + id + " has a " + field + " of the wrong kind; the default stays");
+  }
+  into = found->template get<T>();
+}
+
+// The seven languages each have a caption; what is missing is logged.
+void CheckTranslations(const nlohmann::ordered_json& row, const std::string& id) {
+  const auto texts = row.find("translatedTexts");
+  if (texts == row.end() || !texts->is_array()) {
+    return Guard::Fail(kLoadOperation, "the step " + id + " has no translated captions");
+  }
+  for (const int language : kCaptionLanguages) {
+    const bool found = std::any_of(texts->begin(), texts->end(), [language](const nlohmann::ordered_json& entry) {
+      return entry.is_object() && entry.value("languageCode", -1) == language && entry.contains("text") &&
+             entry["text"].is_string() && !entry["text"].get<std::string>().empty();
+    });
+    if (!found) {
+      Guard::Fail(kLoadOperation, "the step " + id + " has no caption in language " + std::to_string(language));
+    }
+  }
+}
+
+// One row of the step table, checked: unknown fields, fields of the wrong kind and missing
+// captions are logged. None for a row without an id.
+std::optional<TutorialStep> ReadStep(const nlohmann::ordered_json& row, std::size_t index) {
+  if (!row.is_object() || !row.contains("id") || !row["id"].is_string() || row["id"].get<std::string>().empty()) {
+    return Guard::Fail(kLoadOperation, "row " + std::to_string(index) + " has no text id; it is skipped",
+                       std::optional<TutorialStep>{});
+  }
+  TutorialStep step;
+  step.id = row["id"].get<std::string>();
+  for (const auto& [field, value] : row.items()) {
+    if (std::find(std::begin(kStepFields), std::end(kStepFields), field) == std::end(kStepFields)) {
+      Guard::Warn(kLoadOperation, "the step " + step.id + " has the unknown field " + field + "; it is ignored");
+    }
+  }
+  const auto isBool = [](const nlohmann::ordered_json& v) { return v.is_boolean(); };
+  const auto isNumber = [](const nlohmann::ordered_json& v) { return v.is_number(); };
+  const auto isInteger = [](const nlohmann::ordered_json& v) { return v.is_number_integer(); };
+  const auto isText = [](const nlohmann::ordered_json& v) { return v.is_string(); };
+  ReadField(row, step.id, "canCloseWithBlackArea", isBool, step.canCloseWithBlackArea);
+  ReadField(row, step.id, "showTapButton", isBool, step.showTapButton);
+  ReadField(row, step.id, "captionY", isNumber, step.captionY);
+  ReadField(row, step.id, "text", isText, step.text);
+  ReadField(row, step.id, "answerIndex", isInteger, step.answerIndex);
+  if (const auto raises = row.find("raises"); raises != row.end()) {
+    if (!raises->is_array()) {
+      Guard::Warn(kLoadOperation, "the step " + step.id + " has a raises of the wrong kind; it raises nothing");
+    } else {
+      for (const nlohmann::ordered_json& part : *raises) {
+        if (part.is_string() && !part.get<std::string>().empty()) {
+          step.raises.push_back(part.get<std::string>());
+        } else {
+          Guard::Warn(kLoadOperation, "the step " + step.id + " names a part without a name; it is ignored");
+        }
+      }
+    }
+  }
+  if (step.text.empty()) Guard::Fail(kLoadOperation, "the step " + step.id + " has no caption text");
+  CheckTranslations(row, step.id);
+  return step;
 }
 
 }  // namespace
@@ -64,29 +157,24 @@ bool TutorialManager::LoadSteps() {
     return false;
   }
   std::vector<TutorialStep> steps;
-  for (const nlohmann::ordered_json& row : *rows) {
-    if (!row.is_object() || !row.contains("id") || !row["id"].is_string()) {
-      Engine::Log::Operation(Engine::LogLevel::Error, "TutorialManager.LoadSteps", "a step without a text id is skipped");
+  for (std::size_t index = 0; index < rows->size(); ++index) {
+    std::optional<TutorialStep> step = ReadStep((*rows)[index], index);
+    if (!step) continue;
+    const bool duplicate = std::any_of(steps.begin(), steps.end(),
+                                       [&step](const TutorialStep& earlier) { return earlier.id == step->id; });
+    if (duplicate) {
+      // Only the first step of an id could ever show; a second would only take a place of the skip.
+      Guard::Fail(kLoadOperation, "the step " + step->id + " is listed twice; the later one is dropped");
       continue;
     }
-    TutorialStep step;
-    step.id = row["id"].get<std::string>();
-    if (const TutorialStep* bound = FindStep(step.id)) {
-      step.canvas = bound->canvas;
-      step.objects = bound->objects;
+    if (const TutorialStep* bound = FindStep(step->id)) {
+      step->canvas = bound->canvas;
+      step->objects = bound->objects;
     }
-    if (row.contains("canCloseWithBlackArea") && row["canCloseWithBlackArea"].is_boolean()) {
-      step.canCloseWithBlackArea = row["canCloseWithBlackArea"].get<bool>();
-    }
-    if (row.contains("showTapButton") && row["showTapButton"].is_boolean()) {
-      step.showTapButton = row["showTapButton"].get<bool>();
-    }
-    if (row.contains("text") && row["text"].is_string()) step.text = row["text"].get<std::string>();
-    if (row.contains("answerIndex") && row["answerIndex"].is_number_integer()) {
-      step.answerIndex = row["answerIndex"].get<int>();
-    }
-    if (row.contains("captionY") && row["captionY"].is_number()) step.captionY = row["captionY"].get<float>();
-    steps.push_back(std::move(step));
+    steps.push_back(std::move(*step));
+  }
+  if (steps.size() < static_cast<std::size_t>(kSkippedSteps)) {
+    Guard::Warn(kLoadOperation, "the step table lists fewer steps than the skip marks");
   }
   tutorialSteps = std::move(steps);
   AddCaptions();

@@ -24,11 +24,11 @@ namespace Fenra {
 // with the parts of the screen a step is about raised above it. Every step shows at most once per
 // installation; its id names the saved int that records it (1 = shown). One instance.
 //
-// The steps' ids, flags and captions come from the table stepsTablePath ({"steps": [{"id",
-// "canCloseWithBlackArea", "showTapButton", "text", "answerIndex"}, ...]} or the bare list, read
-// when the overlay starts); the screens
-// bind each step's raised canvases and objects by id (FindStep). Without the table the steps set by
-// code are kept.
+// The steps' ids, flags, captions and the names of the parts they raise come from the table
+// stepsTablePath ({"steps": [{"id", "canCloseWithBlackArea", "showTapButton", "captionY", "raises",
+// "text", "answerIndex", "translatedTexts"}, ...]} or the bare list, read and checked when the
+// overlay starts). Screens mark the parts the table names (TutorialPart), or bind a step's raised
+// canvases and objects by id (FindStep). Without the table the steps set by code are kept.
 class TutorialManager final : public SingletonBehaviour<TutorialManager, SingleInstanceRule::FirstWins> {
  public:
   static TutorialManager* Instance() { return instance; }
@@ -62,8 +62,11 @@ class TutorialManager final : public SingletonBehaviour<TutorialManager, SingleI
   // code that offers the skip.
   std::function<void()> onClickSkipTutorial;
 
-  // Reads the step table: the steps take the table's order, ids and flags and keep the canvases
-  // and objects already bound to their ids. A step that has no objects bound gets its caption: a
+  // Reads the step table: the steps take the table's order, ids, flags and part names and keep the
+  // canvases and objects already bound to their ids. Checked as it is read, each finding logged:
+  // unknown fields and fields of the wrong kind (ignored), rows without an id (skipped), a second
+  // step of one id (dropped), captions missing in English or in any of the seven languages, and a
+  // list shorter than the skip. A step that has no objects bound gets its caption: a
   // label under the overlay (inactive until the step shows) holding the step's text, which its
   // TutorialText (with the step's answerIndex) translates and fills in each time the step shows.
   // False (logged) when the table is missing or unreadable; the steps are then left as they are.
@@ -76,8 +79,8 @@ class TutorialManager final : public SingletonBehaviour<TutorialManager, SingleI
   // When the step can show: the tap hint per its flags, the black screen's show (not waited for),
   // its canvases raised, its objects shown, its mark set, onShowTutorial, tutorialActive. With
   // waitHide the task then completes once tutorialActive is false again (looked at once per
-  // frame); otherwise at once. A step that cannot show changes nothing; nor does a step without
-  // objects (logged as an error, its mark left unset), which nothing could hide again.
+  // frame); otherwise at once. A step that cannot show changes nothing; nor do an id without a step
+  // and a step without objects, which nothing could hide again (both logged as errors, no mark set).
   Engine::Task<void> ShowTutorial(std::string id, bool waitHide);
   // Hides the tap hint; then, when the step exists and its objects are showing: canvases lowered,
   // objects hidden, the black screen's hide waited for, onHideTutorial, tutorialActive cleared.

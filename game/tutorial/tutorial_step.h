@@ -20,6 +20,9 @@ struct TutorialStep {
   std::string id;
   // The screen parts raised above the dark overlay while the step shows.
   std::vector<Engine::WeakRef<Engine::UI::Canvas>> canvas;
+  // The names of the screen parts (TutorialPart) raised with canvas, looked up each time the
+  // step shows or hides, so a part built after the step list was read is raised too.
+  std::vector<std::string> raises;
   // The step's pointer and caption; whether it is active is whether the step is showing.
   Engine::WeakRef<Engine::Node> objects;
   // A tap on the dark overlay closes the step.

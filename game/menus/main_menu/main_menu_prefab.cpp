@@ -7,6 +7,7 @@
 #include "game/data/enums.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_reward.h"
+#include "game/tutorial/tutorial_part.h"
 #include "game/ui/prefab/buttons.h"
 #include "game/ui/prefab/graphics.h"
 #include "game/ui/prefab/layout.h"
@@ -65,6 +66,8 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   Engine::Node* play = Prefab::AddCenteredNode(canvas, "MainModeButton", {0, -120}, {600, 200});
   auto* button = Prefab::MakeCaptionedButton<GameModeButton>(play, Prefab::kAccentOrange, "Play", 80);
   button->gameMode = ::Enums::GameMode::GameMode::Main;
+  // The first tutorial step lifts the Play button above the overlay.
+  TutorialPart::Mark(play, TutorialPartIds::MainModeButton);
 
   // The pending rewards fly from the middle of the menu to the counters.
   Engine::Node* overlay = canvas->AddChild("RewardOverlay");

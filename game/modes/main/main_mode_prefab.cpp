@@ -23,6 +23,7 @@
 #include "game/tutorial/tutorial_manager.h"
 #include "game/tutorial/tutorial_manager_prefab.h"
 #include "game/tutorial/tutorial_step.h"
+#include "game/tutorial/tutorial_part.h"
 #include "game/ui/prefab/graphics.h"
 #include "game/ui/prefab/layout.h"
 #include "game/ui/prefab/palette.h"
@@ -73,6 +74,8 @@ void RaiseForSteps(Engine::Node* part, const char* name, std::initializer_list<s
   auto* canvas = part->AddComponent<Engine::UI::Canvas>();
   canvas->SetSortingOrder(kTutorialRaisedSortingOrder);
   part->AddComponent<Engine::UI::GraphicRaycaster>();
+  // Under the name the step table gives it.
+  TutorialPart::Mark(part, name);
   for (const std::string_view id : steps) {
     TutorialStep* step = tutorial.FindStep(std::string(id));
     if (step == nullptr) {

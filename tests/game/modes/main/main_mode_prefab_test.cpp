@@ -10,6 +10,7 @@
 #include "game/tutorial/tutorial_manager.h"
 #include "game/tutorial/tutorial_manager_prefab.h"
 #include "game/tutorial/tutorial_step.h"
+#include "game/tutorial/tutorial_part.h"
 #include "tests/game/ui/ui_fixture.h"
 #include "tests/support/capture_log.h"
 
@@ -101,6 +102,9 @@ TEST_F(MainModePrefabTest, TutorialStepsRaiseThePartsTheySpeakOfAboveTheOverlay)
     EXPECT_GT(canvas->SortingOrder(), overlay);
     EXPECT_FALSE(canvas->OverrideSorting()) << "raised only while a step shows";
     EXPECT_NE(binding.part->GetComponent<Engine::UI::GraphicRaycaster>(), nullptr);
+    const Fenra::TutorialPart* named = Fenra::TutorialPart::Find(binding.part->Name());
+    ASSERT_NE(named, nullptr) << "found by the name the step table uses";
+    EXPECT_EQ(named->canvas.Get(), canvas);
     for (const std::string& id : binding.steps) {
       SCOPED_TRACE(id);
       EXPECT_EQ(StepsWithId(id), 1);
