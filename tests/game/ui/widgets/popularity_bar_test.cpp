@@ -1,7 +1,6 @@
 #include "game/ui/widgets/popularity_bar.h"
 
 #include "engine/node.h"
-#include "engine/prefs_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -11,9 +10,8 @@
 #include "game/ui/animation/animation_group.h"
 #include "game/ui/widgets/popularity_bar_prefab.h"
 #include "game/ui/widgets/popularity_rank_sample.h"
+#include "tests/game/modes/main/widget_fixture.h"
 #include "tests/game/ui/ui_fixture.h"
-#include "tests/support/capture_log.h"
-#include "tests/support/fake_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -52,22 +50,9 @@ TEST(PopularityBarTest, TheRateFillsEachPassedRankAndTheHeldRankProportionally) 
   }
 }
 
-// The saved preferences, the audio double and the log outlive the scene.
-struct RingEnvironment {
-  RingEnvironment() { previousStore = Engine::PrefsStore::SetCurrent(&prefs); }
-  ~RingEnvironment() { Engine::PrefsStore::SetCurrent(previousStore); }
-  RingEnvironment(const RingEnvironment&) = delete;
-  RingEnvironment& operator=(const RingEnvironment&) = delete;
-
-  Engine::PrefsStore prefs;
-  Engine::PrefsStore* previousStore = nullptr;
-  TestSupport::FakeAudio audio;
-  TestSupport::CaptureLog log;
-};
-
 // The ring as the level-end screen builds it, with a sound manager that has a clip for each of
 // the ring's sounds, and the two-rank table.
-class PopularityBarRingTest : public RingEnvironment, public UITestSupport::UIFixture {
+class PopularityBarRingTest : public ModeWidgetTests::WidgetEnvironment, public UITestSupport::UIFixture {
  protected:
   PopularityBarRingTest() {
     auto* sound = host_->CreateNode("SoundManager")->AddComponent<Fenra::SoundManager>();
