@@ -119,7 +119,8 @@ class Database : public SingletonBehaviour<Database, SingleInstanceRule::FirstWi
   // ---- Ranks, avatars, prices ----------------------------------------------------------------
 
   // Fills rankDatas from the saved "RankData", or writes the authored table there on the first
-  // run (SaveRankData). Runs when the store is created.
+  // run (SaveRankData). Runs when the store is created. A band whose maxScore is not above its
+  // minScore is refused with an error, so every rank of the table has a width.
   void InitializeRankData();
   // Raises onRankDataChanged, then writes the JSON of rankDatas to "RankData".
   void SaveRankData();

@@ -98,6 +98,17 @@ std::pair<std::vector<Row>, bool> SavedOrAuthoredTable(const char* operation, st
   return {std::move(rows), save};
 }
 
+// Drops the rank bands whose maxScore is not above their minScore, each with an error: such a band
+// holds no total, and the popularity ring would divide by its empty width.
+void RefuseEmptyRankBands(std::vector<Classes::RankData>& rows) {
+  std::erase_if(rows, [](const Classes::RankData& rank) {
+    if (rank.maxScore > rank.minScore) return false;
+    Engine::Log::Error("InitializeRankData: rank {} is refused: its maxScore {} is not above its minScore {}",
+                       rank.rankID, rank.maxScore, rank.minScore);
+    return true;
+  });
+}
+
 }  // namespace
 
 // ---- Ranks and avatars ---------------------------------------------------------------------------
@@ -114,6 +125,10 @@ void Database::InitializeRankData() {
   const std::string saved = Engine::PrefsStore::Current() != nullptr ? PrefsHelper::RankData() : "-";
   auto [rows, save] = SavedOrAuthoredTable<Classes::RankData>("InitializeRankData", PrefKeys::RankData, saved,
                                                                 [this] { return AuthoredRankTable(); });
+  // The saved text is left as it is (the refused bands are refused again at every load); an authored
+  // table is saved without them.
+  RefuseEmptyRankBands(rows);
+  if (rows.empty()) save = false;
   rankDatas = std::move(rows);
   if (save) SaveRankData();
 }

@@ -10,9 +10,12 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/prefs_helper.h"
+#include "game/data/database.h"
 #include "game/data/item_extensions.h"
 #include "game/modes/main/play_canvas.h"
 #include "game/modes/main/word_button.h"
+#include "game/ui/widgets/popularity_bar.h"
+#include "game/ui/widgets/popularity_rank_sample.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@ namespace {
 namespace Items = Fenra::Extensions::Database::ExtensionMethods;
 
 constexpr const char* kPlayScreen = "GameModes/MainGameMode/PlayCanvas/Screen";
+constexpr const char* kSuccessScreen = "GameModes/MainGameMode/SuccessCanvas/Screen";
 constexpr const char* kClaimButton = "GameModes/MainGameMode/SuccessCanvas/Screen/ClaimButton";
 
 std::filesystem::path SourceDir() {
@@ -179,6 +183,53 @@ TEST_F(MainLevelsTest, TwoLevelsAreRecordedWithTheirStatsPerfectTotalPendingAmou
       {"c_level_perfectanswer_p", "0001"}, {"c_level_perfectanswer_p", "0001"}, {"c_finish_level_B", "0002"},
   };
   EXPECT_EQ(events, expected);
+}
+
+// The level-end ring on the real game: the wallet holds a total 25 below the first rank's top, so
+// the tutorial level's 125 points cross it; the ring fills from the total, pauses 2500 ms at the
+// top, then moves on to the total with the level's points and shows the second badge reached.
+TEST_F(MainLevelsTest, TheLevelEndRingFillsWithTheLevelsPointsAndPausesAtTheRankChange) {
+  RunScript("until Main 10000\n");
+  if (HasFatalFailure()) return;
+  const Fenra::Database::Database* store = Fenra::Database::Database::Instance();
+  ASSERT_NE(store, nullptr);
+  ASSERT_GE(store->rankDatas.size(), 2u);
+  const int top = store->rankDatas[0].maxScore;
+  ASSERT_GE(top, 25);
+  Items::SetCount(ItemType::PopularityPoint, top - 25);
+
+  // The tutorial level up to its last pick.
+  const std::string tutorial = ReadText(SourceDir() / "tests/app/main_tutorial_level.script");
+  const std::size_t lastPick = tutorial.find("tap-text Bird\n");
+  ASSERT_NE(lastPick, std::string::npos);
+  RunScript(tutorial.substr(0, lastPick + std::string("tap-text Bird\n").size()));
+  if (HasFatalFailure()) return;
+
+  const Fenra::PopularityBar* bar = nullptr;
+  for (int waited = 0; waited < 20000 && (bar == nullptr || bar->NextRankCount() == 0); waited += 50) {
+    RunScript("run 50\n");
+    if (HasFatalFailure()) return;
+    const Engine::Node* node = app_->GetHost().Find(std::string(kSuccessScreen) + "/PopularityBar");
+    bar = node != nullptr ? node->GetComponent<Fenra::PopularityBar>() : nullptr;
+  }
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->NextRankCount(), 1) << "the ring never paused";
+  EXPECT_EQ(bar->initialPoint, top) << "the pause is at the first rank's top";
+  ASSERT_GE(bar->popularityRankSamples.size(), 2u);
+  const Fenra::PopularityRankSample* second = bar->popularityRankSamples[1].Get();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->isCompleted.Get()->ActiveSelf());
+
+  RunScript("run 2000\n");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(bar->initialPoint, top) << "still pausing";
+  RunScript("run 3000\n");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(bar->initialPoint, top + 100) << "the ring ends on the total with the level's 125 points";
+  EXPECT_EQ(bar->NextRankCount(), 1);
+  EXPECT_NEAR(bar->Rate(), Fenra::PopularityBar::CalculateRate(top + 100, store->rankDatas), 1e-6f);
+
+  RunScript("run 4000\ntap " + std::string(kClaimButton) + "\nrun 6000\nexpect-state Main\n");
 }
 
 TEST_F(MainLevelsTest, BackDuringALevelLeavesItClosedAndTheSameLevelIsServedAgain) {

@@ -14,6 +14,7 @@
 #include "game/ui/prefab/layout.h"
 #include "game/ui/prefab/palette.h"
 #include "game/ui/widgets/popularity_bar.h"
+#include "game/ui/widgets/popularity_bar_prefab.h"
 #include "game/ui/widgets/rate_module.h"
 
 #include <string>
@@ -41,24 +42,6 @@ Button* AddClaimButton(Engine::Node* parent, const char* name, Engine::Vector2 o
   *label = AddButtonCaption(button, "", 64);
   button->canClick = false;
   return button;
-}
-
-PopularityBar* AddPopularityBar(Engine::Node* screen) {
-  Engine::Node* node = screen->AddChild("PopularityBar");
-  Centered(node, {0, 260}, {620, 620});
-  auto* bar = node->AddComponent<PopularityBar>();
-  AddPlainImage(node, "BarBack", {0, 0}, {620, 620}, kRingBack, "sprites/levelend/ring_back.png");
-  auto* fill = AddPlainImage(node, "BarFill", {0, 0}, {620, 620}, kAccentOrange, "sprites/levelend/ring_fill.png")
-                   ->GetComponent<Engine::UI::Image>();
-  fill->SetMaterialFloat(PopularityBar::kFillAmount, 0);
-  bar->barFill = fill;
-  Engine::Node* turning = node->AddChild("BarParent");
-  Stretch(turning);
-  bar->barParent = turning;
-  Engine::Node* avatarNode = AddPlainImage(turning, "PlayerAvatar", {0, 310}, {170, 170}, kUntinted);
-  bar->playerAvatar = avatarNode->GetComponent<Engine::UI::Image>();
-  bar->playerShake = AddPulseAnimation(avatarNode, 1.12f, 0.3f);
-  return bar;
 }
 
 RewardModule* AddRewardModule(Engine::Node* screen) {
@@ -112,7 +95,7 @@ SuccessCanvas* BuildMainSuccessCanvas(Engine::Node* parent) {
   Engine::Node* points = AddCenteredNode(parent, "Points", {0, 610}, {600, 100});
   screen->pointText = AddLabelChild(points, "Label", "", 72, kTextOnDark);
 
-  screen->popularityBar = AddPopularityBar(parent);
+  screen->popularityBar = BuildPopularityBar(parent, 260);
   RewardModule* reward = AddRewardModule(parent);
   screen->rewardModule = reward;
   screen->showCoinModuleAnimation = AddPulseAnimation(reward->GetNode(), 1.15f, 0.35f);

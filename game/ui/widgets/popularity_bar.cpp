@@ -10,6 +10,7 @@
 #include "game/data/database.h"
 #include "game/ui/widgets/popularity_rank_sample.h"
 #include "game/ui/animation/animation_group.h"
+#include "game/util/guard.h"
 
 #include <cstddef>
 #include <optional>
@@ -54,7 +55,14 @@ Engine::Task<void> PopularityBar::Initialize(int point) {
       if (sprite) avatar->SetSprite(*sprite);
     }
   }
-  if (const Database::Database* store = Database::Database::Instance()) rankDatas = store->rankDatas;
+  if (const Database::Database* store = Database::Database::Instance()) {
+    rankDatas = store->rankDatas;
+  } else {
+    Guard::Warn("PopularityBar.Initialize", "no data store; the ring shows no rank");
+  }
+  if (popularityRankSamples.size() < rankDatas.size()) {
+    Guard::Warn("PopularityBar.Initialize", "fewer rank badges than ranks; the last ranks show no badge");
+  }
   DrawBadges();
   Draw(CalculateRate(point, rankDatas));
   co_return;
@@ -64,16 +72,15 @@ Engine::Task<void> PopularityBar::AddPoint(int plusPoint) {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(SoundType::SFX_UI_Levelend_AvatarMove_Loop);
   if (UI::Animation::UIAnimation* shake = playerShake.Get()) shake->PlayAsync();
   while (plusPoint > 0) {
-    const int before = initialPoint;
     initialPoint += kStep;
     plusPoint -= kStep;
     Draw(CalculateRate(initialPoint, rankDatas));
     DrawBadges();
-    bool passedTop = false;
-    for (const Classes::RankData& rank : rankDatas) {
-      if (before < rank.maxScore && initialPoint >= rank.maxScore) passedTop = true;
-    }
-    if (passedTop) {
+    // The ring pauses where the shown total lands on a rank's top; a top off the 5-point grid of
+    // the shown total is passed without a pause.
+    bool atTop = false;
+    for (const Classes::RankData& rank : rankDatas) atTop = atTop || rank.maxScore == initialPoint;
+    if (atTop) {
       Engine::Task<void> pause = PlayNextRankAnimation();
       co_await pause;
     }

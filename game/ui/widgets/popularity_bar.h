@@ -37,6 +37,8 @@ class PopularityBar : public UI::UIElement {
 
   // Prefab set-up.
   Engine::WeakRef<Engine::UI::Image> playerAvatar;
+  // Kept for the scene's wiring; the ring does not use it.
+  Engine::WeakRef<UI::UIElement> playerAvatarElement;
   Engine::WeakRef<Engine::UI::Image> barFill;
   Engine::WeakRef<UI::Animation::AnimationGroup::AnimationGroup> animationGroup;
   Engine::WeakRef<Engine::Node> barParent;
@@ -57,8 +59,8 @@ class PopularityBar : public UI::UIElement {
   // completes at once.
   virtual Engine::Task<void> Initialize(int point);
   // Moves the ring on by plusPoint in steps of 5, one step every two frames, with the avatar-move
-  // sound and shake; plays the next-rank effect whenever the top of a rank is passed, and ends with
-  // the avatar-stop sound.
+  // sound and shake; pauses for the next-rank effect whenever the shown total lands on the top of a
+  // rank, and ends with the avatar-stop sound. A ring never initialised has no ranks and never pauses.
   virtual Engine::Task<void> AddPoint(int plusPoint);
 
   // The rate of a total: each passed rank fills its segment, the rank holding the total its

@@ -316,6 +316,45 @@ TEST_F(DatabaseRanksTest, ClaimsAndUpdatesOfUnknownRowsChangeNothing) {
   EXPECT_EQ(log_.CountErrors(), 3);
 }
 
+// A band whose maxScore is not above its minScore holds no total and has no width for the popularity
+// ring to divide by: the table loads without it, whether authored or saved.
+TEST_F(DatabaseRanksTest, RankBandsWithoutWidthAreRefusedWhenTheTableLoads) {
+  const std::string bands = Fenra::Classes::ToJsonText(
+      std::vector<RankData>{Rank(0, 0, 100), Rank(1, 100, 100), Rank(2, 100, 60), Rank(3, 100, 250)});
+  const auto kept = [this] {
+    std::vector<int> ids;
+    for (const RankData& rank : database_->rankDatas) ids.push_back(rank.rankID);
+    return ids;
+  };
+
+  UseAuthoredTables(bands, R"([{"avatarIndex":0,"isLocked":false,"isHidden":false}])");
+  store_.DeleteAll();
+  log_.Clear();
+  Restart();
+  EXPECT_EQ(kept(), (std::vector<int>{0, 3}));
+  EXPECT_EQ(log_.CountErrors(), 2);
+  EXPECT_TRUE(log_.Contains("rank 1 is refused", Engine::LogLevel::Error));
+  EXPECT_TRUE(log_.Contains("rank 2 is refused", Engine::LogLevel::Error));
+  EXPECT_EQ(PrefsHelper::RankData(), Fenra::Classes::ToJsonText(database_->rankDatas))
+      << "the first run saves the authored table without the refused bands";
+
+  PrefsHelper::SetRankData(bands);
+  log_.Clear();
+  Restart();
+  EXPECT_EQ(kept(), (std::vector<int>{0, 3}));
+  EXPECT_EQ(log_.CountErrors(), 2);
+  EXPECT_EQ(PrefsHelper::RankData(), bands) << "loading rewrites no saved table";
+}
+
+TEST_F(DatabaseRanksTest, ATableOfOnlyRefusedBandsIsEmptyAndNotSaved) {
+  UseAuthoredTables(Fenra::Classes::ToJsonText(std::vector<RankData>{Rank(0, 50, 50)}),
+                    R"([{"avatarIndex":0,"isLocked":false,"isHidden":false}])");
+  store_.DeleteAll();
+  Restart();
+  EXPECT_TRUE(database_->rankDatas.empty());
+  EXPECT_FALSE(store_.HasKey("RankData"));
+}
+
 TEST_F(DatabaseRanksTest, AvatarUpdatesAreSavedAndSurviveARestart) {
   ASSERT_NE(database_->GetAvatarData(16), nullptr);
   EXPECT_TRUE(database_->GetAvatarData(16)->isHidden);
