@@ -3,6 +3,8 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "game/core/game_manager.h"
+#include "game/data/item_extensions.h"
+#include "game/data/wallet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +77,33 @@ void BM_CoreFrameInMain(benchmark::State& state) {
   Engine::Log::SetSink(nullptr);
 }
 BENCHMARK(BM_CoreFrameInMain)->Unit(benchmark::kMicrosecond);
+
+// One frame of the main menu with its wallet counters drawn and the ticket countdown running (a
+// ticket is spent first, so the clock redraws the countdown each second). With argument 1 a coin
+// also lands every frame (a redraw of the coin counter and its change animation), the busiest a
+// reward flight makes the counters.
+void BM_MainMenuFrameWithCounters(benchmark::State& state) {
+  QuietSink quiet;
+  Engine::Log::SetSink(&quiet);
+  const auto dir = FreshDataDir(-2);
+  {
+    App::Application app(Headless(dir));
+    std::string error;
+    if (!app.Start(error) || !app.GetHost().RunUntil(InMain, 60.0)) state.SkipWithError("no main menu");
+    Fenra::Extensions::Database::ExtensionMethods::Add(ItemType::Ticket, -1);
+    Engine::Host& host = app.GetHost();
+    host.Advance(2.0);
+    const bool coinEachFrame = state.range(0) != 0;
+    for (auto _ : state) {
+      if (coinEachFrame) Fenra::Database::Wallet::Wallet::ForceUpdateItem(ItemType::Coin);
+      host.Step(1.0 / 60.0);
+    }
+    app.Shutdown();
+  }
+  std::filesystem::remove_all(dir);
+  Engine::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_MainMenuFrameWithCounters)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

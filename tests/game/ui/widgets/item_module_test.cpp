@@ -250,7 +250,8 @@ TEST_F(ItemModuleTest, ARedrawPlaysTheChangeAnimationsAndDoesNotRestartThemWhile
   SetCount(ItemType::Coin, 1);
   Counter counter = Build(ItemType::Coin, false, true);
   auto* pulse = Fenra::Prefab::AddPulseAnimation(counter.label->GetNode(), 1.5f, 0.5f);
-  counter.module->onCountChangeAnimations = {pulse};
+  auto* pop = Fenra::Prefab::AddPulseAnimation(counter.icon->GetNode(), 1.2f, 0.1f);
+  counter.module->onCountChangeAnimations = {pulse, pop};
   counter.module->GetNode()->SetActive(true);
   host_.Advance(1.0);  // the enable's own redraw has played out
   ASSERT_FALSE(pulse->IsPlaying());
@@ -266,6 +267,7 @@ TEST_F(ItemModuleTest, ARedrawPlaysTheChangeAnimationsAndDoesNotRestartThemWhile
   Engine::Task<void> second = counter.module->UpdatePoint(3);
   EXPECT_EQ(counter.label->GetText(), "3") << "the number is drawn all the same";
   EXPECT_TRUE(second.IsCompleted()) << "a redraw during the animation does not wait for it";
+  EXPECT_FALSE(pop->IsPlaying()) << "nor does it start the shorter one again";
   host_.Advance(0.4);
   EXPECT_TRUE(first.IsCompleted()) << "the first run was not restarted";
   EXPECT_FALSE(pulse->IsPlaying());
