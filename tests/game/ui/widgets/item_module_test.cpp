@@ -3,16 +3,13 @@
 #include "engine/date_time.h"
 #include "engine/host.h"
 #include "engine/node.h"
-#include "engine/prefs_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/core/pref_keys.h"
-#include "game/core/prefs_helper.h"
 #include "game/data/item_extensions.h"
 #include "game/data/wallet.h"
 #include "game/ui/item_particle_animation_manager.h"
 #include "game/ui/prefab/animations.h"
-#include "tests/support/capture_log.h"
+#include "tests/game/ui/widgets/free_ticket_fixture.h"
 #include "tests/support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -25,29 +22,15 @@ namespace {
 using Fenra::ItemModule;
 using namespace Fenra::Extensions::Database::ExtensionMethods;
 
-class ItemModuleTest : public ::testing::Test {
+class ItemModuleTest : public TestSupport::FreeTicketFixture {
  protected:
   ItemModuleTest() {
-    previousStore_ = Engine::PrefsStore::SetCurrent(&store_);
-    previousClock_ = Engine::DateTimeSource::SetCurrent(&clock_);
-    Fenra::Database::Wallet::Wallet::Unload();
     manager_ = host_->CreateNode("ItemParticleAnimationManager")->AddComponent<Fenra::ItemParticleAnimationManager>();
     for (ItemType type : {ItemType::Coin, ItemType::PopularityPoint}) {
       Fenra::ParticleSample sample;
       sample.type = type;
       manager_->particleSamples.push_back(sample);
     }
-  }
-  ~ItemModuleTest() override {
-    Fenra::Database::Wallet::Wallet::Unload();
-    Engine::DateTimeSource::SetCurrent(previousClock_);
-    Engine::PrefsStore::SetCurrent(previousStore_);
-  }
-
-  // A free-ticket period that ends `minutes` from now (0 or less: none running).
-  void FreeTicketFor(double minutes) {
-    Fenra::PrefsHelper::SetTime(std::string(Fenra::PrefKeys::FreeTicket),
-                                clock_.Now() + Engine::TimeSpan::FromMinutes(minutes));
   }
 
   static float Turn(const Engine::UI::Text* label) {
@@ -83,11 +66,6 @@ class ItemModuleTest : public ::testing::Test {
     return nullptr;
   }
 
-  TestSupport::CaptureLog log_;
-  Engine::PrefsStore store_;
-  Engine::PrefsStore* previousStore_ = nullptr;
-  Engine::ManualDateTimeSource clock_{*Engine::DateTime::Make(2024, 3, 5, 12, 0, 0)};
-  const Engine::DateTimeSource* previousClock_ = nullptr;
   TestSupport::TestHost host_;
   Fenra::ItemParticleAnimationManager* manager_ = nullptr;
 };
@@ -208,7 +186,7 @@ TEST_F(ItemModuleTest, TicketCounterReadsCountOverMaxUpToTheMaxAndTheInfinitySig
   counter.module->GetNode()->SetActive(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tickets << " tickets, free for " << c.freeMinutes << " min");
-    FreeTicketFor(c.freeMinutes);
+    FreeTicketFor(Engine::TimeSpan::FromMinutes(c.freeMinutes));
     SetCount(ItemType::Ticket, c.tickets);
     EXPECT_EQ(counter.label->GetText(), c.shown);
     EXPECT_EQ(counter.label->GetColor().g, c.color.g);
@@ -218,7 +196,7 @@ TEST_F(ItemModuleTest, TicketCounterReadsCountOverMaxUpToTheMaxAndTheInfinitySig
 }
 
 TEST_F(ItemModuleTest, OtherCountersShowTheBareNumberUprightInWhiteEvenInAFreePeriod) {
-  FreeTicketFor(10);
+  FreeTicketFor(Engine::TimeSpan::FromMinutes(10));
   SetCount(ItemType::Coin, 5);
   Counter counter = Build(ItemType::Coin, false, true);
   counter.label->SetColor({1, 0, 0, 1});

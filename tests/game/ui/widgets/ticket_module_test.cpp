@@ -1,16 +1,12 @@
 #include "game/ui/widgets/ticket_module.h"
 
-#include "engine/date_time.h"
 #include "engine/node.h"
-#include "engine/prefs_store.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
-#include "game/core/pref_keys.h"
-#include "game/core/prefs_helper.h"
 #include "game/core/time_manager.h"
 #include "game/data/item_extensions.h"
 #include "game/data/wallet.h"
-#include "tests/support/capture_log.h"
+#include "tests/game/ui/widgets/free_ticket_fixture.h"
 #include "tests/support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +23,10 @@ constexpr float kYellowGreen = 235.0f / 255.0f;
 
 // A ticket counter with its count and time labels, a clock that is never stepped (the test sets
 // its countdowns), and a text table whose "End" reads "Over" in every language.
-class TicketModuleTest : public ::testing::Test {
+class TicketModuleTest : public TestSupport::FreeTicketFixture {
  protected:
   TicketModuleTest() {
-    Engine::PrefsStore::SetCurrent(&store_);
-    previousClock_ = Engine::DateTimeSource::SetCurrent(&clock_);
-    Fenra::Database::Wallet::Wallet::Unload();
-    auto* localization = host_->CreateNode("Localization")->AddComponent<Fenra::LocalizationManager>();
-    Fenra::LocalizedText end{"End", {}};
-    for (int language : {37, 10, 34, 14, 28, 21, 15}) end.translatedTexts.push_back({language, "Over"});
-    localization->localizedTexts = {end};
+    TranslateEverywhere(*host_->CreateNode("Localization")->AddComponent<Fenra::LocalizationManager>(), "End", "Over");
     timeManager_ = host_->CreateNode("TimeManager")->AddComponent<Fenra::TimeManager>();
 
     Engine::Node* node = host_->CreateNode("Tickets");
@@ -47,20 +37,7 @@ class TicketModuleTest : public ::testing::Test {
     module_->countText = count_;
     module_->timeText = time_;
   }
-  ~TicketModuleTest() override {
-    Fenra::Database::Wallet::Wallet::Unload();
-    Engine::DateTimeSource::SetCurrent(previousClock_);
-    Engine::PrefsStore::SetCurrent(nullptr);
-  }
 
-  void FreeTicketFor(TimeSpan span) {
-    Fenra::PrefsHelper::SetTime(std::string(Fenra::PrefKeys::FreeTicket), clock_.Now() + span);
-  }
-
-  TestSupport::CaptureLog log_;
-  Engine::PrefsStore store_;
-  Engine::ManualDateTimeSource clock_{*Engine::DateTime::Make(2024, 3, 5, 12, 0, 0)};
-  const Engine::DateTimeSource* previousClock_ = nullptr;
   TestSupport::TestHost host_;
   Fenra::TimeManager* timeManager_ = nullptr;
   TicketModule* module_ = nullptr;
