@@ -197,13 +197,21 @@ TEST_F(ItemModuleTest, TicketCounterReadsCountOverMaxUpToTheMaxAndTheInfinitySig
 
 TEST_F(ItemModuleTest, OtherCountersShowTheBareNumberUprightInWhiteEvenInAFreePeriod) {
   FreeTicketFor(Engine::TimeSpan::FromMinutes(10));
-  SetCount(ItemType::Coin, 5);
-  Counter counter = Build(ItemType::Coin, false, true);
-  counter.label->SetColor({1, 0, 0, 1});
-  counter.module->GetNode()->SetActive(true);
-  EXPECT_EQ(counter.label->GetText(), "5");
-  EXPECT_EQ(counter.label->GetColor().g, 1.0f);
-  EXPECT_EQ(Turn(counter.label), 0.0f);
+  const ItemType types[] = {ItemType::Coin,          ItemType::PopularityPoint,   ItemType::PerfectAnswer,
+                            ItemType::Hint_Remove,   ItemType::Hint_Double_Point, ItemType::Hint_Extra_Move,
+                            ItemType::Hint_Fifty_Fifty};
+  for (ItemType type : types) {
+    SCOPED_TRACE(ToString(type));
+    SetCount(type, 5);
+    Counter counter = Build(type, false, true);
+    counter.label->SetColor({1, 0, 0, 1});
+    counter.module->GetNode()->SetActive(true);
+    EXPECT_EQ(counter.label->GetText(), "5");
+    EXPECT_EQ(counter.label->GetColor().g, 1.0f);
+    EXPECT_EQ(Turn(counter.label), 0.0f);
+    SetCount(type, 6);
+    EXPECT_EQ(counter.label->GetText(), "6");
+  }
 }
 
 TEST_F(ItemModuleTest, AFakeCountLastsUntilTheNextWalletChangeOrEnable) {
