@@ -3,6 +3,8 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "game/core/game_manager.h"
+#include "game/data/item_extensions.h"
+#include "game/data/wallet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,23 +60,47 @@ void BM_HeadlessStartUpToMain(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStartUpToMain)->Unit(benchmark::kMillisecond);
 
-// One frame of the core (managers, clock, no screens) in the main-menu state.
-void BM_CoreFrameInMain(benchmark::State& state) {
+// Runs `body` on the host of a first-run game that has reached the main menu, then shuts it down.
+template <class Body>
+void InMainMenu(benchmark::State& state, int run, Body body) {
   QuietSink quiet;
   Engine::Log::SetSink(&quiet);
-  const auto dir = FreshDataDir(-1);
+  const auto dir = FreshDataDir(run);
   {
     App::Application app(Headless(dir));
     std::string error;
     if (!app.Start(error) || !app.GetHost().RunUntil(InMain, 60.0)) state.SkipWithError("no main menu");
-    Engine::Host& host = app.GetHost();
-    for (auto _ : state) host.Step(1.0 / 60.0);
+    body(app.GetHost());
     app.Shutdown();
   }
   std::filesystem::remove_all(dir);
   Engine::Log::SetSink(nullptr);
 }
+
+// One frame of the core (managers, clock, no screens) in the main-menu state.
+void BM_CoreFrameInMain(benchmark::State& state) {
+  InMainMenu(state, -1, [&state](Engine::Host& host) {
+    for (auto _ : state) host.Step(1.0 / 60.0);
+  });
+}
 BENCHMARK(BM_CoreFrameInMain)->Unit(benchmark::kMicrosecond);
+
+// One frame of the main menu with its wallet counters drawn and the ticket countdown running (a
+// ticket is spent first, so the clock redraws the countdown each second). With argument 1 a coin
+// also lands every frame (a redraw of the coin counter and its change animation), the busiest a
+// reward flight makes the counters.
+void BM_MainMenuFrameWithCounters(benchmark::State& state) {
+  InMainMenu(state, -2, [&state](Engine::Host& host) {
+    Fenra::Extensions::Database::ExtensionMethods::Add(ItemType::Ticket, -1);
+    host.Advance(2.0);
+    const bool coinEachFrame = state.range(0) != 0;
+    for (auto _ : state) {
+      if (coinEachFrame) Fenra::Database::Wallet::Wallet::ForceUpdateItem(ItemType::Coin);
+      host.Step(1.0 / 60.0);
+    }
+  });
+}
+BENCHMARK(BM_MainMenuFrameWithCounters)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
