@@ -4,6 +4,7 @@
 #include "game/core/game_manager.h"
 #include "game/data/wallet.h"
 #include "game/menus/main_menu/main_menu_reward.h"
+#include "game/ui/widgets/game_mode_button.h"
 
 namespace Fenra {
 
@@ -75,6 +76,11 @@ Engine::Task<void> MainMenuCanvas::Refresh() {
     }
   }
   if (ModeRequested()) co_return;
+  for (GameModeButton* button : {mainButton.Get(), fastFameButton.Get(), wofButton.Get()}) {
+    if (button == nullptr) continue;
+    Engine::Task<void> unlocked = button->PlayActiveAnimation();
+    co_await unlocked;
+  }
   // The later arrival steps (profile, ranks, mode unlocks, tutorials, daily reward, race entry)
   // join here as their screens are built.
 }

@@ -7,6 +7,10 @@
 #include "game/data/enums.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_reward.h"
+#include "game/ui/animation/animation_group.h"
+#include "game/ui/animation/color_animation.h"
+#include "game/ui/base/button.h"
+#include "game/ui/prefab/animations.h"
 #include "game/ui/prefab/buttons.h"
 #include "game/ui/prefab/graphics.h"
 #include "game/ui/prefab/layout.h"
@@ -16,6 +20,7 @@
 #include "game/ui/widgets/item_module.h"
 
 #include <string>
+#include <vector>
 
 namespace Fenra {
 namespace {
@@ -37,6 +42,70 @@ void AddCounter(Engine::Node* menu, const char* name, ItemType type, float x) {
   counter->icon = RectTransform::Of(icon);
   counter->setReferenceParticleManager = true;
   counter->countText = Prefab::AddLabelChild(node, "Label", "0", 56, Prefab::kTextOnDark);
+}
+
+inline constexpr Engine::Color kFastFameColor{0.91f, 0.3f, 0.45f, 1};
+inline constexpr Engine::Color kWheelColor{0.35f, 0.55f, 0.95f, 1};
+inline constexpr Engine::Color kLockedColor{0.45f, 0.45f, 0.5f, 1};
+
+// An animation group of one batch, started by its owner only.
+UI::Animation::AnimationGroup::AnimationGroup* AddGroup(Engine::Node* node, UI::Animation::UIAnimation* animation) {
+  auto* group = node->AddComponent<UI::Animation::AnimationGroup::AnimationGroup>();
+  group->playWhenEnabled = false;
+  group->groups.push_back({{animation}, {}, 0});
+  return group;
+}
+
+// One mode button: the open look carries the caption (the Main button's shows the next level), the
+// locked look a grey cover with the unlock level; the face pulses for attention, pops on its
+// unlock, takes the mode's colour when open and shakes when a locked press is refused.
+GameModeButton* BuildModeButton(Engine::Node* parent, const char* name, ::Enums::GameMode::GameMode mode,
+                                Engine::Vector2 offset, Engine::Vector2 size, Engine::Color color) {
+  using Mode = ::Enums::GameMode::GameMode;
+  Engine::Node* node = Prefab::AddCenteredNode(parent, name, offset, size);
+  Prefab::AddButtonFace(node, color);
+  auto* button = node->AddComponent<GameModeButton>();
+  button->gameMode = mode;
+
+  UI::Base::Button::ButtonState open;
+  open.state = Enums::UI::State::Active;
+  // The Main caption is translated by the button itself; the other modes' names read the same in
+  // every language.
+  Engine::Node* caption = node->AddChild("Label");
+  Prefab::Stretch(caption);
+  open.text = mode == Mode::Main
+                  ? Prefab::AddPlainLabel(caption, "Level 1", 80, Prefab::kTextOnDark)
+                  : Prefab::AddPlainLabel(caption, std::string(::Enums::GameMode::ToString(mode)), 64,
+                                          Prefab::kTextOnDark);
+  open.objects.push_back(caption);
+  std::vector<UI::Base::Button::ButtonState> looks{open};
+  if (mode != Mode::Main) {
+    Engine::Node* cover = node->AddChild("Locked");
+    Prefab::Stretch(cover);
+    auto* coverImage = cover->AddComponent<Engine::UI::Image>();
+    coverImage->SetColor(kLockedColor);
+    coverImage->SetSprite(Prefab::kRoundedSprite);
+    coverImage->SetRaycastTarget(false);
+    // Written by the button in the player's language when a locked press is refused.
+    Engine::Node* requirement = cover->AddChild("Requirement");
+    Prefab::Stretch(requirement);
+    button->requirementText = Prefab::AddPlainLabel(requirement, "", 44, Prefab::kTextOnDark);
+    cover->SetActive(false);
+    UI::Base::Button::ButtonState locked;
+    locked.state = Enums::UI::State::Passive;
+    locked.objects.push_back(cover);
+    looks.push_back(locked);
+    auto* colorize = node->AddComponent<UI::Animation::ColorAnimation>();
+    colorize->steps.resize(1);
+    colorize->steps[0].color = color;
+    colorize->steps[0].time = 0.3f;
+    button->colorizeAnimations.push_back(colorize);
+    button->requirementAnimations.push_back(Prefab::AddPulseAnimation(node, 0.92f, 0.25f));
+    button->unlockAnimation = AddGroup(node, Prefab::AddPulseAnimation(node, 1.2f, 0.6f));
+  }
+  button->SetStates(std::move(looks));
+  button->idleAnimation = AddGroup(node, Prefab::AddPulseAnimation(node, 1.06f, 0.8f));
+  return button;
 }
 
 }  // namespace
@@ -62,9 +131,12 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   AddCounter(canvas, "CoinCounter", ItemType::Coin, -200);
   AddCounter(canvas, "PopularityCounter", ItemType::PopularityPoint, 200);
 
-  Engine::Node* play = Prefab::AddCenteredNode(canvas, "MainModeButton", {0, -120}, {600, 200});
-  auto* button = Prefab::MakeCaptionedButton<GameModeButton>(play, Prefab::kAccentOrange, "Play", 80);
-  button->gameMode = ::Enums::GameMode::GameMode::Main;
+  menu->mainButton = BuildModeButton(canvas, "MainModeButton", ::Enums::GameMode::GameMode::Main, {0, -120},
+                                     {600, 200}, Prefab::kAccentOrange);
+  menu->fastFameButton = BuildModeButton(canvas, "FastFameModeButton", ::Enums::GameMode::GameMode::FastFame,
+                                         {-250, -400}, {440, 220}, kFastFameColor);
+  menu->wofButton = BuildModeButton(canvas, "WheelModeButton", ::Enums::GameMode::GameMode::ZazirAvEzi,
+                                    {250, -400}, {440, 220}, kWheelColor);
 
   // The pending rewards fly from the middle of the menu to the counters.
   Engine::Node* overlay = canvas->AddChild("RewardOverlay");
