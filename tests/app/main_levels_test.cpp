@@ -13,6 +13,7 @@
 #include "game/data/item_extensions.h"
 #include "game/modes/main/play_canvas.h"
 #include "game/modes/main/word_button.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -83,10 +84,7 @@ class MainLevelsTest : public ::testing::Test {
   }
 
   void RunScript(const std::string& script) {
-    App::ScriptRunner runner;
-    app_->RegisterCommands(runner);
-    std::istringstream in(script);
-    const App::ScriptRunner::Result result = runner.Run(in);
+    const App::ScriptRunner::Result result = AppTests::RunScript(*app_, script);
     ASSERT_TRUE(result.ok) << result.message;
   }
 

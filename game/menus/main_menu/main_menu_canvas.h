@@ -10,6 +10,7 @@
 namespace Fenra {
 
 class GameModeButton;
+class GameModeButtonAnimations;
 
 // The main menu: the owner of the game while the state is Main. It shows itself when the state
 // becomes Main and hides itself when the state leaves it; while it owns the state it answers a
@@ -22,11 +23,14 @@ class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceR
   Engine::WeakRef<GameModeButton> mainButton;
   Engine::WeakRef<GameModeButton> fastFameButton;
   Engine::WeakRef<GameModeButton> wofButton;
+  // Their idle loop: started when the arrival has ended; it stops as the menu's canvas hides.
+  Engine::WeakRef<GameModeButtonAnimations> gameModeButtonAnimations;
 
   static MainMenuCanvas* Instance() { return instance; }
 
   // The arrival sequence: the pending rewards (MainMenuReward) when the wallet holds any, then the
-  // unlocks of the mode buttons (Main, FastFame, the wheel, one after another). It ends
+  // unlocks of the mode buttons (Main, FastFame, the wheel, one after another), then their idle
+  // loop starts. It ends
   // early whenever a game mode has been requested meanwhile. Completes when it ends.
   virtual Engine::Task<void> Refresh();
 

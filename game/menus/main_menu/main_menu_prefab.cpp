@@ -17,6 +17,7 @@
 #include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
 #include "game/ui/widgets/game_mode_button.h"
+#include "game/ui/widgets/game_mode_button_animations.h"
 #include "game/ui/widgets/item_module.h"
 
 #include <string>
@@ -137,6 +138,11 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
                                          {-250, -400}, {440, 220}, kFastFameColor);
   menu->wofButton = BuildModeButton(canvas, "WheelModeButton", ::Enums::GameMode::GameMode::ZazirAvEzi,
                                     {250, -400}, {440, 220}, kWheelColor);
+  auto* idle = canvas->AddComponent<GameModeButtonAnimations>();
+  idle->mainButton = menu->mainButton;
+  idle->fastFameButton = menu->fastFameButton;
+  idle->wofButton = menu->wofButton;
+  menu->gameModeButtonAnimations = idle;
 
   // The pending rewards fly from the middle of the menu to the counters.
   Engine::Node* overlay = canvas->AddChild("RewardOverlay");

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/ui/animation/animation_group.h"
 #include "game/ui/prefab/animations.h"
+#include "game/ui/widgets/game_mode_button_animations.h"
 #include "tests/game/modes/main/fixed_next_level.h"
 #include "tests/game/modes/main/widget_fixture.h"
 #include "tests/support/fake_device.h"
@@ -276,6 +277,51 @@ TEST_F(GameModeButtonTest, NoUnlockBelowTheLevelAndNoneForMain) {
   EXPECT_FALSE(main->playingActiveAnimation);
   EXPECT_EQ(Pref(Mode::Main), 0);
   Engine::Destroy(first);
+}
+
+TEST_F(GameModeButtonTest, TheIdleLoopPlaysTheOpenButtonsInTurnAndStopsOnDisable) {
+  main_->nextIndex = 3;  // FastFame locked, the wheel open
+  prefs.SetInt(GameModeButton::OpenPrefKey(Mode::ZazirAvEzi), 1);
+  GameModeButton* buttons[] = {Make(Mode::Main), Make(Mode::FastFame), Make(Mode::ZazirAvEzi)};
+  Engine::Node* loopNode = canvas_->AddChild("Loop");
+  auto* loop = loopNode->AddComponent<Fenra::GameModeButtonAnimations>();
+  loop->mainButton = buttons[0];
+  loop->fastFameButton = buttons[1];
+  loop->wofButton = buttons[2];
+  for (GameModeButton* button : buttons) button->GetNode()->SetActive(true);
+  host_.Frames(6);
+  ASSERT_EQ(buttons[1]->State(), UIState::Passive);
+  const auto playing = [&buttons](int i) { return buttons[i]->idleAnimation.Get()->isPlaying; };
+
+  loop->Play();
+  host_.Advance(0.9);
+  EXPECT_FALSE(playing(0));
+  host_.Advance(0.2);
+  EXPECT_TRUE(playing(0)) << "Main 1000 ms after Play";
+  host_.Advance(5.7);  // 6.8 s
+  EXPECT_FALSE(playing(1)) << "a locked button stays still";
+  EXPECT_FALSE(playing(2));
+  host_.Advance(0.3);  // 7.1 s: 3000 ms after FastFame's turn, itself 3000 ms after Main's
+  EXPECT_TRUE(playing(2));
+  Engine::Task<void> stopped = buttons[0]->StopIdleAnimation();
+  host_.Advance(3.7);  // 10.8 s
+  EXPECT_FALSE(playing(0));
+  host_.Advance(0.3);  // 11.1 s: the next pass, 3000 ms after the wheel and 1000 ms into the pass
+  EXPECT_TRUE(playing(0));
+
+  loopNode->SetActive(false);
+  EXPECT_FALSE(loop->isPlaying);
+  EXPECT_FALSE(playing(0));
+  EXPECT_FALSE(playing(2));
+  loopNode->SetActive(true);
+  loop->Play();
+  host_.Advance(0.5);
+  loop->Stop();
+  loop->Play();
+  host_.Advance(0.7);
+  EXPECT_FALSE(playing(0)) << "the pass stopped before its first turn does not go on";
+  host_.Advance(0.4);
+  EXPECT_TRUE(playing(0)) << "1000 ms after the new Play";
 }
 
 }  // namespace
