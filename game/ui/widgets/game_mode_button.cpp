@@ -87,7 +87,10 @@ void GameModeButton::OnEnable() {
   StartTask(Initialize());
 }
 
-void GameModeButton::OnDisable() { languageChanged_.Reset(); }
+void GameModeButton::OnDisable() {
+  UI::Base::Button::OnDisable();
+  languageChanged_.Reset();
+}
 
 Engine::Task<void> GameModeButton::Initialize() {
   for (int i = 0; i < 4; ++i) co_await Engine::NextFrame();
