@@ -12,15 +12,19 @@
 #include "game/core/resource_manager.h"
 #include "game/core/sound_manager.h"
 #include "game/core/time_manager.h"
+#include "game/core/tutorial_step_ids.h"
 #include "game/core/vibration_manager.h"
 #include "game/data/database.h"
 #include "game/data/game_server_manager.h"
+#include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_prefab.h"
 #include "game/menus/profile/avatar_offer_canvas_prefab.h"
 #include "game/menus/rating/rate_us_canvas_prefab.h"
 #include "game/menus/shop/shop_menu_prefab.h"
 #include "game/modes/complete_animation_prefab.h"
+#include "game/modes/game_mode.h"
 #include "game/modes/main/main_mode_prefab.h"
+#include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
 #include "game/popups/quit_game_canvas.h"
 #include "game/scenes/fenra_splash_controller.h"
@@ -31,6 +35,7 @@
 #include "game/ui/loading_text_dot_animation_controller_prefab.h"
 #include "game/ui/splash_canvas.h"
 #include "game/ui/splash_canvas_prefab.h"
+#include "game/ui/widgets/game_mode_button.h"
 #include "game/util/guard.h"
 
 namespace Fenra::Scenes {
@@ -100,14 +105,45 @@ void ConnectServices(GameManager* game, Events::ButtonManager* buttons) {
   };
 }
 
+// The mode buttons reach the connection-failed notice and the tutorial through their hooks, and
+// start only a mode the scene holds.
+void ConnectModeButtons(const MainMenuCanvas& menu, Engine::Node* modes) {
+  const Engine::WeakRef<Engine::Node> modesNode(modes);
+  for (const Engine::WeakRef<GameModeButton>& ref : {menu.mainButton, menu.fastFameButton, menu.wofButton}) {
+    GameModeButton* button = ref.Get();
+    if (button == nullptr) continue;
+    button->showConnectionFailed = [] {
+      if (ConnectionFailedCanvas* notice = ConnectionFailedCanvas::Instance()) {
+        notice->StartTask(notice->Show());
+      } else {
+        Guard::Warn("GameModeButton.OnClick", "there is no connection-failed notice");
+      }
+    };
+    button->hideFirstPlayTutorial = [] {
+      if (TutorialManager* tutorial = TutorialManager::Instance()) {
+        tutorial->StartTask(tutorial->HideTutorial(std::string(TutorialStepIds::FirstPlay)));
+      }
+    };
+    button->modeInScene = [modesNode](::Enums::GameMode::GameMode mode) {
+      const Engine::Node* node = modesNode.Get();
+      if (node == nullptr) return false;
+      for (const GameMode::GameMode* held : node->GetComponentsInChildren<GameMode::GameMode>(true)) {
+        if (held->gameMode == mode) return true;
+      }
+      return false;
+    };
+  }
+}
+
 }  // namespace
 
 void BuildMainScene(Engine::Host& host) {
   Events::ButtonManager* buttons = BuildManagers(host);
   BuildSplashCanvas(host);
-  BuildMainMenu(host);
+  const MainMenuCanvas* menu = BuildMainMenu(host);
   Engine::Node* modes = host.CreateNode("GameModes");
   const GameMode::Main::MainModeParts main = GameMode::Main::BuildMainMode(modes);
+  if (menu != nullptr) ConnectModeButtons(*menu, modes);
   // The character's reaction to a finished level, over the level's screens.
   GameMode::BuildCompleteAnimationCanvas(host);
   BuildItemFlights(host);

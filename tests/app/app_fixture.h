@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/application.h"
+#include "app/script_runner.h"
 #include "engine/host.h"
 #include "game/core/game_manager.h"
 
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 namespace AppTests {
 
@@ -26,6 +29,14 @@ inline bool ReachMain(App::Application& app) {
                Fenra::GameManager::Instance()->GameState() == GameState::Main;
       },
       30.0);
+}
+
+// Runs a script of commands on the started game.
+inline App::ScriptRunner::Result RunScript(App::Application& app, const std::string& script) {
+  App::ScriptRunner runner;
+  app.RegisterCommands(runner);
+  std::istringstream in(script);
+  return runner.Run(in);
 }
 
 }  // namespace AppTests

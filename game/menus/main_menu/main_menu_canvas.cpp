@@ -4,6 +4,8 @@
 #include "game/core/game_manager.h"
 #include "game/data/wallet.h"
 #include "game/menus/main_menu/main_menu_reward.h"
+#include "game/ui/widgets/game_mode_button.h"
+#include "game/ui/widgets/game_mode_button_animations.h"
 
 namespace Fenra {
 
@@ -75,7 +77,16 @@ Engine::Task<void> MainMenuCanvas::Refresh() {
     }
   }
   if (ModeRequested()) co_return;
-  // The later arrival steps (profile, ranks, mode unlocks, tutorials, daily reward, race entry)
+  const Engine::WeakRef<GameModeButton> modeButtons[] = {mainButton, fastFameButton, wofButton};
+  for (const Engine::WeakRef<GameModeButton>& ref : modeButtons) {
+    GameModeButton* button = ref.Get();
+    if (button == nullptr) continue;
+    Engine::Task<void> unlocked = button->PlayActiveAnimation();
+    co_await unlocked;
+  }
+  if (ModeRequested()) co_return;
+  if (GameModeButtonAnimations* idle = gameModeButtonAnimations.Get()) idle->Play();
+  // The later arrival steps (profile, ranks, tutorials, daily reward, race entry)
   // join here as their screens are built.
 }
 

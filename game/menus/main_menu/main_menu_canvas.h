@@ -1,12 +1,16 @@
 #pragma once
 
 #include "engine/event.h"
+#include "engine/object.h"
 #include "engine/task.h"
 #include "game/data/enums.h"
 #include "game/ui/menu_canvas.h"
 #include "game/util/singleton_behaviour.h"
 
 namespace Fenra {
+
+class GameModeButton;
+class GameModeButtonAnimations;
 
 // The main menu: the owner of the game while the state is Main. It shows itself when the state
 // becomes Main and hides itself when the state leaves it; while it owns the state it answers a
@@ -15,9 +19,18 @@ namespace Fenra {
 // one stays, as a menu that is not the instance.
 class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceRule::FirstWins, UI::MenuCanvas> {
  public:
+  // The mode buttons of the home page, whose unlocks the arrival plays (prefab set-up).
+  Engine::WeakRef<GameModeButton> mainButton;
+  Engine::WeakRef<GameModeButton> fastFameButton;
+  Engine::WeakRef<GameModeButton> wofButton;
+  // Their idle loop: started when the arrival has ended; it stops as the menu's canvas hides.
+  Engine::WeakRef<GameModeButtonAnimations> gameModeButtonAnimations;
+
   static MainMenuCanvas* Instance() { return instance; }
 
-  // The arrival sequence: the pending rewards (MainMenuReward) when the wallet holds any. It ends
+  // The arrival sequence: the pending rewards (MainMenuReward) when the wallet holds any, then the
+  // unlocks of the mode buttons (Main, FastFame, the wheel, one after another), then their idle
+  // loop starts. It ends
   // early whenever a game mode has been requested meanwhile. Completes when it ends.
   virtual Engine::Task<void> Refresh();
 

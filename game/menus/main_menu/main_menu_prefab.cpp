@@ -9,6 +9,9 @@
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_reward.h"
 #include "game/tutorial/tutorial_part.h"
+#include "game/ui/animation/animation_group.h"
+#include "game/ui/animation/color_animation.h"
+#include "game/ui/base/button.h"
 #include "game/ui/prefab/animations.h"
 #include "game/ui/prefab/buttons.h"
 #include "game/ui/prefab/graphics.h"
@@ -16,11 +19,13 @@
 #include "game/ui/prefab/palette.h"
 #include "game/ui/ui_element.h"
 #include "game/ui/widgets/game_mode_button.h"
+#include "game/ui/widgets/game_mode_button_animations.h"
 #include "game/ui/widgets/item_module.h"
 #include "game/ui/widgets/popularity_module.h"
 #include "game/ui/widgets/ticket_module.h"
 
 #include <string>
+#include <vector>
 
 namespace Fenra {
 namespace {
@@ -47,6 +52,70 @@ Module* AddCounter(Engine::Node* menu, const char* name, ItemType type, Engine::
   counter->countText = label;
   counter->onCountChangeAnimations = {Prefab::AddPulseAnimation(label->GetNode(), 1.15f, 0.3f)};
   return counter;
+}
+
+inline constexpr Engine::Color kFastFameColor{0.91f, 0.3f, 0.45f, 1};
+inline constexpr Engine::Color kWheelColor{0.35f, 0.55f, 0.95f, 1};
+inline constexpr Engine::Color kLockedColor{0.45f, 0.45f, 0.5f, 1};
+
+// An animation group of one batch, started by its owner only.
+UI::Animation::AnimationGroup::AnimationGroup* AddGroup(Engine::Node* node, UI::Animation::UIAnimation* animation) {
+  auto* group = node->AddComponent<UI::Animation::AnimationGroup::AnimationGroup>();
+  group->playWhenEnabled = false;
+  group->groups.push_back({{animation}, {}, 0});
+  return group;
+}
+
+// One mode button: the open look carries the caption (the Main button's shows the next level), the
+// locked look a grey cover with the unlock level; the face pulses for attention, pops on its
+// unlock, takes the mode's colour when open and shakes when a locked press is refused.
+GameModeButton* BuildModeButton(Engine::Node* parent, const char* name, ::Enums::GameMode::GameMode mode,
+                                Engine::Vector2 offset, Engine::Vector2 size, Engine::Color color) {
+  using Mode = ::Enums::GameMode::GameMode;
+  Engine::Node* node = Prefab::AddCenteredNode(parent, name, offset, size);
+  Prefab::AddButtonFace(node, color);
+  auto* button = node->AddComponent<GameModeButton>();
+  button->gameMode = mode;
+
+  UI::Base::Button::ButtonState open;
+  open.state = Enums::UI::State::Active;
+  // The Main caption is translated by the button itself; the other modes' names read the same in
+  // every language.
+  Engine::Node* caption = node->AddChild("Label");
+  Prefab::Stretch(caption);
+  open.text = mode == Mode::Main
+                  ? Prefab::AddPlainLabel(caption, "Level 1", 80, Prefab::kTextOnDark)
+                  : Prefab::AddPlainLabel(caption, std::string(::Enums::GameMode::ToString(mode)), 64,
+                                          Prefab::kTextOnDark);
+  open.objects.push_back(caption);
+  std::vector<UI::Base::Button::ButtonState> looks{open};
+  if (mode != Mode::Main) {
+    Engine::Node* cover = node->AddChild("Locked");
+    Prefab::Stretch(cover);
+    auto* coverImage = cover->AddComponent<Engine::UI::Image>();
+    coverImage->SetColor(kLockedColor);
+    coverImage->SetSprite(Prefab::kRoundedSprite);
+    coverImage->SetRaycastTarget(false);
+    // Written by the button in the player's language when a locked press is refused.
+    Engine::Node* requirement = cover->AddChild("Requirement");
+    Prefab::Stretch(requirement);
+    button->requirementText = Prefab::AddPlainLabel(requirement, "", 44, Prefab::kTextOnDark);
+    cover->SetActive(false);
+    UI::Base::Button::ButtonState locked;
+    locked.state = Enums::UI::State::Passive;
+    locked.objects.push_back(cover);
+    looks.push_back(locked);
+    auto* colorize = node->AddComponent<UI::Animation::ColorAnimation>();
+    colorize->steps.resize(1);
+    colorize->steps[0].color = color;
+    colorize->steps[0].time = 0.3f;
+    button->colorizeAnimations.push_back(colorize);
+    button->requirementAnimations.push_back(Prefab::AddPulseAnimation(node, 0.92f, 0.25f));
+    button->unlockAnimation = AddGroup(node, Prefab::AddPulseAnimation(node, 1.2f, 0.6f));
+  }
+  button->SetStates(std::move(looks));
+  button->idleAnimation = AddGroup(node, Prefab::AddPulseAnimation(node, 1.06f, 0.8f));
+  return button;
 }
 
 }  // namespace
@@ -77,11 +146,19 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   Engine::Node* time = Prefab::AddCenteredNode(tickets->GetNode(), "Time", {110, 0}, {140, 110});
   tickets->timeText = Prefab::AddPlainLabel(time, "", 40, Prefab::kTextOnDark);
 
-  Engine::Node* play = Prefab::AddCenteredNode(canvas, "MainModeButton", {0, -120}, {600, 200});
-  auto* button = Prefab::MakeCaptionedButton<GameModeButton>(play, Prefab::kAccentOrange, "Play", 80);
-  button->gameMode = ::Enums::GameMode::GameMode::Main;
-  // The first tutorial step lifts the Play button above the overlay.
-  TutorialPart::Mark(play, TutorialPartIds::MainModeButton);
+  menu->mainButton = BuildModeButton(canvas, "MainModeButton", ::Enums::GameMode::GameMode::Main, {0, -120},
+                                     {600, 200}, Prefab::kAccentOrange);
+  menu->fastFameButton = BuildModeButton(canvas, "FastFameModeButton", ::Enums::GameMode::GameMode::FastFame,
+                                         {-250, -400}, {440, 220}, kFastFameColor);
+  menu->wofButton = BuildModeButton(canvas, "WheelModeButton", ::Enums::GameMode::GameMode::ZazirAvEzi,
+                                    {250, -400}, {440, 220}, kWheelColor);
+  auto* idle = canvas->AddComponent<GameModeButtonAnimations>();
+  idle->mainButton = menu->mainButton;
+  idle->fastFameButton = menu->fastFameButton;
+  idle->wofButton = menu->wofButton;
+  menu->gameModeButtonAnimations = idle;
+  // The first tutorial step lifts the Main mode button above the overlay.
+  TutorialPart::Mark(menu->mainButton->GetNode(), TutorialPartIds::MainModeButton);
 
   // The pending rewards fly from the middle of the menu to the counters.
   Engine::Node* overlay = canvas->AddChild("RewardOverlay");

@@ -9,8 +9,10 @@ namespace Fenra {
 class MainMenuCanvas;
 
 // The main menu: a canvas "MainMenu" whose component stays active while its child "MenuCanvas"
-// (what shows and hides) holds the background, the title, the coin and popularity counters and
-// the Main mode button "MainModeButton" with the caption "Play".
+// (what shows and hides) holds the background, the title, the coin and popularity counters, the
+// mode buttons "MainModeButton" (captioned with the next Main level), "FastFameModeButton" and
+// "WheelModeButton" (each with its cover "Locked" and the unlock level in "Locked/Requirement"),
+// and their idle loop.
 MainMenuCanvas* BuildMainMenu(Engine::Host& host);
 
 }  // namespace Fenra
