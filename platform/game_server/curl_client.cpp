@@ -402,12 +402,6 @@ void ReadItemInto(JsonValue object, const std::array<ItemField<T>, N>& fields, T
   }
 }
 
-template <class T, std::size_t N>
-T ReadItem(JsonValue object, const std::array<ItemField<T>, N>& fields, std::string* problem) {
-  T item;
-  ReadItemInto(object, fields, item, problem);
-  return item;
-}
 
 constexpr std::array<ItemField<LeaderboardRecord>, 9> kRecordFields{{
     {"leaderboard_id", &LeaderboardRecord::leaderboardId},
@@ -440,7 +434,11 @@ constexpr std::array<ItemField<StorageObjectAck>, 4> kAckFields{{
     {"version", &StorageObjectAck::version},
 }};
 
-LeaderboardRecord ReadRecord(JsonValue object, std::string* problem) { return ReadItem(object, kRecordFields, problem); }
+LeaderboardRecord ReadRecord(JsonValue object, std::string* problem) {
+  LeaderboardRecord record;
+  ReadItemInto(object, kRecordFields, record, problem);
+  return record;
+}
 
 // Every item of a list read with the item's fields, up to the first unreadable one.
 template <class T, std::size_t N>
