@@ -142,7 +142,7 @@ void BuildMainScene(Engine::Host& host) {
   BuildSplashCanvas(host);
   const MainMenuCanvas* menu = BuildMainMenu(host);
   Engine::Node* modes = host.CreateNode("GameModes");
-  const GameMode::Main::MainModeParts main = GameMode::Main::BuildMainMode(modes);
+  GameMode::Main::BuildMainMode(modes);
   if (menu != nullptr) ConnectModeButtons(*menu, modes);
   // The character's reaction to a finished level, over the level's screens.
   GameMode::BuildCompleteAnimationCanvas(host);
@@ -152,8 +152,7 @@ void BuildMainScene(Engine::Host& host) {
   BuildSpecialAvatarCanvas(popups);
   BuildRateUsCanvas(popups);
   BuildPopups(popups);
-  TutorialManager* tutorial = BuildTutorialManager(popups);
-  GameMode::Main::BindMainTutorial(main.play, tutorial);
+  BuildTutorialManager(popups);
   ConnectServices(host.CreateNode("GameManager")->AddComponent<GameManager>(), buttons);
 }
 

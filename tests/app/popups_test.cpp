@@ -4,11 +4,13 @@
 #include "engine/input.h"
 #include "game/core/game_manager.h"
 #include "game/core/remote_config_manager.h"
+#include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/loading_canvas.h"
 #include "game/popups/quit_game_canvas.h"
 #include "game/ui/button_manager.h"
 #include "game/ui/ui_element.h"
+#include "game/ui/widgets/game_mode_button.h"
 #include "platform/device.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/temp_directory.h"
@@ -104,6 +106,31 @@ TEST_F(OfflineMenuPopupsTest, ANoticeClosedUnderTheLoadingOverlayLeavesTheBackKe
   ASSERT_TRUE(loadingHidden.IsCompleted());
   PressBack();
   EXPECT_TRUE(QuitPromptOpen());
+}
+
+// No shipped mode needs a connection, so the test gives the Main button the requirement a mode
+// that needs one would carry in its scene data, and taps it the way a player does.
+TEST_F(OfflineMenuPopupsTest, AModeThatNeedsAConnectionRaisesTheNoticeAndStartsNothing) {
+  Fenra::MainMenuCanvas* menu = Fenra::MainMenuCanvas::Instance();
+  ASSERT_NE(menu, nullptr);
+  Fenra::GameModeButton* mainButton = menu->mainButton.Get();
+  ASSERT_NE(mainButton, nullptr);
+  Fenra::Classes::GameModeRequirement needsConnection;
+  needsConnection.requirementType = RequirementType::NetworkConnection;
+  needsConnection.count = 1;
+  mainButton->requirements = {needsConnection, needsConnection};
+
+  const App::ScriptRunner::Result tapped =
+      AppTests::RunScript(app_, "tap MainMenu/MenuCanvas/MainModeButton\nrun 3000\nexpect-state Main\n");
+  ASSERT_TRUE(tapped.ok) << tapped.message;
+  EXPECT_TRUE(notice_->IsShowing());
+
+  PressBack();
+  EXPECT_FALSE(notice_->IsShowing());
+  EXPECT_FALSE(QuitPromptOpen());
+  EXPECT_EQ(Fenra::GameManager::Instance()->GameState(), GameState::Main);
+  PressBack();
+  EXPECT_TRUE(QuitPromptOpen()) << "the back key does not work on the home page after the notice";
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ Module* AddCounter(Engine::Node* menu, const char* name, ItemType type, Engine::
   auto* counter = node->AddComponent<Module>();
   counter->type = type;
   counter->icon = RectTransform::Of(icon);
-  counter->setReferenceParticleManager = true;
   Engine::UI::Text* label = Prefab::AddLabelChild(node, "Label", "0", 56, Prefab::kTextOnDark);
   counter->countText = label;
   counter->onCountChangeAnimations = {Prefab::AddPulseAnimation(label->GetNode(), 1.15f, 0.3f)};

@@ -3,11 +3,8 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/task.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/tutorial_step_ids.h"
 #include "game/modes/complete_animation.h"
 #include "game/modes/main/fail_canvas.h"
 #include "game/modes/main/game_mode.h"
@@ -20,24 +17,18 @@
 #include "game/modes/main/success_canvas_prefab.h"
 #include "game/modes/play_canvas.h"
 #include "game/modes/success_canvas.h"
-#include "game/tutorial/tutorial_manager.h"
-#include "game/tutorial/tutorial_manager_prefab.h"
-#include "game/tutorial/tutorial_step.h"
 #include "game/tutorial/tutorial_part.h"
 #include "game/ui/prefab/graphics.h"
 #include "game/ui/prefab/layout.h"
 #include "game/ui/prefab/palette.h"
 #include "game/util/guard.h"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace Fenra::GameMode::Main {
 namespace {
-
-namespace StepIds = Fenra::TutorialStepIds;
 
 Fenra::GameMode::InitialCanvas* AddInitialScreen(Engine::Node* screen) { return screen->AddComponent<InitialCanvas>(); }
 
@@ -49,10 +40,28 @@ Fenra::GameMode::FailCanvas* AddFailScreen(Engine::Node* screen) {
   return fail;
 }
 
+// Offers the cards, the word buttons and the booster bar to the tutorial steps that speak of them,
+// under the names the step table raises.
+void MarkTutorialParts(const MainPlayCanvasParts& play) {
+  const std::pair<Engine::Node*, std::string_view> parts[] = {
+      {play.answerSamples, TutorialPartIds::AnswerSamples},
+      {play.wordButtons, TutorialPartIds::WordButtons},
+      {play.hintsGroup, TutorialPartIds::HintsGroup},
+  };
+  for (const auto& [node, name] : parts) {
+    if (node == nullptr) {
+      Guard::Fail("BuildMainMode", "the play screen has no " + std::string(name) + "; its tutorial steps raise nothing");
+      continue;
+    }
+    TutorialPart::Mark(node, name);
+  }
+}
+
 // The play screen with its end banner on top: the screen plays the banner with the grade.
 MainPlayCanvasParts BuildPlayScreen(Engine::Node* screen, SuccessAnimation*& endBanner) {
   MainPlayCanvasParts play = BuildMainPlayCanvas(screen);
   if (play.canvas == nullptr) return play;
+  MarkTutorialParts(play);
   endBanner = BuildSuccessAnimation(screen);
   const Engine::WeakRef<SuccessAnimation> banner(endBanner);
   play.canvas->showEndAnimation = [banner](int condition) -> Engine::Task<void> {
@@ -62,28 +71,6 @@ MainPlayCanvasParts BuildPlayScreen(Engine::Node* screen, SuccessAnimation*& end
     return Engine::CompletedTask();
   };
   return play;
-}
-
-// Gives the part a canvas of its own above the overlay and lists it with each step.
-void RaiseForSteps(Engine::Node* part, const char* name, std::initializer_list<std::string_view> steps,
-                   TutorialManager& tutorial) {
-  if (part == nullptr) {
-    return Guard::Fail("BindMainTutorial",
-                       std::string("the play screen has no ") + name + "; its tutorial steps raise nothing");
-  }
-  auto* canvas = part->AddComponent<Engine::UI::Canvas>();
-  canvas->SetSortingOrder(kTutorialRaisedSortingOrder);
-  part->AddComponent<Engine::UI::GraphicRaycaster>();
-  // Under the name the step table gives it.
-  TutorialPart::Mark(part, name);
-  for (const std::string_view id : steps) {
-    TutorialStep* step = tutorial.FindStep(std::string(id));
-    if (step == nullptr) {
-      step = &tutorial.tutorialSteps.emplace_back();
-      step->id = std::string(id);
-    }
-    step->canvas.push_back(canvas);
-  }
 }
 
 }  // namespace
@@ -113,20 +100,6 @@ MainModeParts BuildMainMode(Engine::Node* modesNode) {
   parts.frame = BuildMainModeFrame(modesNode, play, success);
   if (parts.frame.controller == nullptr) return MainModeParts{};
   return parts;
-}
-
-void BindMainTutorial(const MainPlayCanvasParts& play, TutorialManager* tutorial) {
-  if (tutorial == nullptr) {
-    return Guard::Fail("BindMainTutorial", "there is no tutorial; nothing is raised for its steps");
-  }
-  RaiseForSteps(play.answerSamples, "AnswerSamples", {StepIds::LevelStep2, StepIds::LevelStep4, StepIds::LevelStep7},
-                *tutorial);
-  RaiseForSteps(play.wordButtons, "WordButtons", {StepIds::LevelStep3, StepIds::LevelStep6, StepIds::LevelStep8},
-                *tutorial);
-  RaiseForSteps(play.hintsGroup, "HintsGroup",
-                {StepIds::HintRemoveStep1, StepIds::HintDoubleStep1, StepIds::HintExtraStep1,
-                 StepIds::HintFiftyFiftyStep1},
-                *tutorial);
 }
 
 LevelDataGroup* AddMainLevelDataGroup(Engine::Node* databaseNode) {

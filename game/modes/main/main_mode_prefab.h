@@ -6,10 +6,6 @@
 namespace Engine {
 class Node;
 }
-namespace Fenra {
-class TutorialManager;
-}
-
 namespace Fenra::GameMode::Main {
 
 class LevelDataGroup;
@@ -32,16 +28,10 @@ struct MainModeParts {
 
 // The whole Main mode under the modes' node: the frame with the Main play screen and, over it,
 // the end banner "SuccessAnimation" that the play screen plays with the grade at the level's end,
-// and the Main level-end screen. Nothing (logged) when the frame cannot be built.
+// and the Main level-end screen. The cards, the word buttons and the booster bar are marked as the
+// tutorial parts AnswerSamples, WordButtons and HintsGroup. Nothing (logged) when the frame cannot
+// be built.
 MainModeParts BuildMainMode(Engine::Node* modesNode);
-
-// The tutorial steps raise the part of the play screen they speak of above the dark overlay while
-// they show: the cards for the steps that explain them, the word buttons for the steps that ask
-// for a word, and the booster bar for the steps that introduce a booster. Each part gets a canvas
-// of its own (at kTutorialRaisedSortingOrder) that the steps list; a step the overlay does not
-// have yet is added with its id. Bind before the overlay reads its step table, which keeps what is
-// bound to each id. Logged and skipped without a tutorial, and per part the play screen lacks.
-void BindMainTutorial(const MainPlayCanvasParts& play, TutorialManager* tutorial);
 
 // Adds the Main progress list (mode Main, group "") on a new child "MainLevelDataGroup" of the data
 // store's node. Null (logged) without a node.

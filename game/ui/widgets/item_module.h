@@ -38,7 +38,7 @@ class ItemModule : public Fenra::UI::UIElement {
   bool hideOnZero = false;
   // When set, the counter offers its icon as the fallback target of its item's flights whenever
   // it is enabled.
-  bool setReferenceParticleManager = false;
+  bool setReferenceParticleManager = true;
   // Where flying icons land (scene data, usually a child of the counter).
   Engine::WeakRef<Engine::UI::RectTransform> icon;
   // The label that shows the number (scene data; may be absent).

@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,11 +35,6 @@ class MainModePrefabTest : public UITestSupport::UIFixture {
     tutorial_ = Fenra::BuildTutorialManager(canvas_);
   }
   ~MainModePrefabTest() override { Engine::PrefsStore::SetCurrent(previousStore_); }
-
-  int StepsWithId(const std::string& id) const {
-    return static_cast<int>(std::count_if(tutorial_->tutorialSteps.begin(), tutorial_->tutorialSteps.end(),
-                                          [&id](const Fenra::TutorialStep& step) { return step.id == id; }));
-  }
 
   TestSupport::CaptureLog log_;
   Engine::PrefsStore store_;
@@ -74,70 +69,44 @@ TEST_F(MainModePrefabTest, TheModeHoldsTheMainScreensAndThePlayScreenPlaysItsEnd
   EXPECT_TRUE(RunUntilDone(end, 10));
 }
 
-TEST_F(MainModePrefabTest, TutorialStepsRaiseThePartsTheySpeakOfAboveTheOverlay) {
-  // A step the overlay already has keeps what it has and is not added twice.
-  Fenra::TutorialStep& known = tutorial_->tutorialSteps.emplace_back();
-  known.id = "level_step_3";
-  known.canCloseWithBlackArea = true;
-  Engine::Node* knownObjects = AddFull(canvas_, "KnownStepObjects");
-  knownObjects->SetActive(false);
-  known.objects = knownObjects;
-  Fenra::GameMode::Main::BindMainTutorial(main_.play, tutorial_);
-
-  struct Binding {
+TEST_F(MainModePrefabTest, TheCardsWordsAndBoostersAreMarkedForTheStepsThatRaiseThem) {
+  namespace Parts = Fenra::TutorialPartIds;
+  struct Marked {
     Engine::Node* part;
-    std::vector<std::string> steps;
+    std::string_view name;
   };
-  const Binding bindings[] = {
-      {main_.play.answerSamples, {"level_step_2", "level_step_4", "level_step_7"}},
-      {main_.play.wordButtons, {"level_step_3", "level_step_6", "level_step_8"}},
-      {main_.play.hintsGroup,
-       {"hint_remove_step_1", "hint_double_step_1", "hint_extra_step_1", "hint_fifty_fifty_step_1"}},
-  };
+  const Marked marked[] = {{main_.play.answerSamples, Parts::AnswerSamples},
+                           {main_.play.wordButtons, Parts::WordButtons},
+                           {main_.play.hintsGroup, Parts::HintsGroup}};
   const int overlay = tutorial_->GetNode()->GetComponent<Engine::UI::Canvas>()->SortingOrder();
-  for (const Binding& binding : bindings) {
-    SCOPED_TRACE(binding.part->Name());
-    auto* canvas = binding.part->GetComponent<Engine::UI::Canvas>();
+  for (const Marked& expected : marked) {
+    SCOPED_TRACE(std::string(expected.name));
+    ASSERT_NE(expected.part, nullptr);
+    auto* canvas = expected.part->GetComponent<Engine::UI::Canvas>();
     ASSERT_NE(canvas, nullptr);
     EXPECT_GT(canvas->SortingOrder(), overlay);
     EXPECT_FALSE(canvas->OverrideSorting()) << "raised only while a step shows";
-    EXPECT_NE(binding.part->GetComponent<Engine::UI::GraphicRaycaster>(), nullptr);
-    const Fenra::TutorialPart* named = Fenra::TutorialPart::Find(binding.part->Name());
-    ASSERT_NE(named, nullptr) << "found by the name the step table uses";
+    EXPECT_NE(expected.part->GetComponent<Engine::UI::GraphicRaycaster>(), nullptr);
+    const Fenra::TutorialPart* named = Fenra::TutorialPart::Find(expected.name);
+    ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->canvas.Get(), canvas);
-    for (const std::string& id : binding.steps) {
-      SCOPED_TRACE(id);
-      EXPECT_EQ(StepsWithId(id), 1);
-      Fenra::TutorialStep* step = tutorial_->FindStep(id);
-      ASSERT_NE(step, nullptr);
-      ASSERT_EQ(step->canvas.size(), 1u);
-      EXPECT_EQ(step->canvas[0].Get(), canvas);
-    }
   }
-  EXPECT_TRUE(tutorial_->FindStep("level_step_3")->canCloseWithBlackArea);
   EXPECT_EQ(log_.CountErrors(), 0);
 
   // A word step lifts the word buttons over the overlay and leaves the cards under it.
+  Fenra::TutorialStep& step = tutorial_->tutorialSteps.emplace_back();
+  step.id = "level_step_3";
+  step.raises = {std::string(Parts::WordButtons)};
+  Engine::Node* objects = AddFull(canvas_, "StepObjects");
+  objects->SetActive(false);
+  step.objects = objects;
   Engine::Task<void> shown = tutorial_->ShowTutorial("level_step_3", false);
   EXPECT_TRUE(shown.IsCompleted());
   EXPECT_TRUE(main_.play.wordButtons->GetComponent<Engine::UI::Canvas>()->OverrideSorting());
   EXPECT_FALSE(main_.play.answerSamples->GetComponent<Engine::UI::Canvas>()->OverrideSorting());
-}
-
-TEST_F(MainModePrefabTest, MissingPartsAndAMissingTutorialAreLoggedAndTheRestIsBound) {
-  MainPlayCanvasParts partial;
-  partial.hintsGroup = main_.play.hintsGroup;
-  Fenra::GameMode::Main::BindMainTutorial(partial, tutorial_);
-  EXPECT_TRUE(log_.Contains("the play screen has no AnswerSamples", Engine::LogLevel::Error));
-  EXPECT_TRUE(log_.Contains("the play screen has no WordButtons", Engine::LogLevel::Error));
-  EXPECT_EQ(tutorial_->FindStep("level_step_2"), nullptr);
-  ASSERT_NE(tutorial_->FindStep("hint_remove_step_1"), nullptr);
-  EXPECT_EQ(tutorial_->FindStep("hint_remove_step_1")->canvas.size(), 1u);
-
-  log_.Clear();
-  Fenra::GameMode::Main::BindMainTutorial(main_.play, nullptr);
-  EXPECT_TRUE(log_.Contains("there is no tutorial", Engine::LogLevel::Error));
-  EXPECT_EQ(main_.play.answerSamples->GetComponent<Engine::UI::Canvas>(), nullptr);
+  Engine::Task<void> hidden = tutorial_->HideTutorial("level_step_3");
+  EXPECT_TRUE(RunUntilDone(hidden, 10));
+  EXPECT_FALSE(main_.play.wordButtons->GetComponent<Engine::UI::Canvas>()->OverrideSorting());
 }
 
 }  // namespace
