@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -250,12 +251,23 @@ Engine::Task<void> TutorialManager::HideTutorial(std::string id) {
   if (objects == nullptr || !objects->ActiveSelf()) co_return;
   SetCanvasesRaised(*step, false);
   SetShown(step->objects, false);
+  // The rest belongs to the overlay, not to the caller: a caller destroyed during the dark
+  // layer's hide must not leave the overlay active (and the back key dead) for good.
+  const auto done = std::make_shared<bool>(false);
+  StartTask(FinishHide(done));
+  while (!*done) {
+    co_await Engine::NextFrame();
+  }
+}
+
+Engine::Task<void> TutorialManager::FinishHide(std::shared_ptr<bool> done) {
   if (UI::UIElement* black = blackScreen.Get()) {
     Engine::Task<void> hidden = black->Hide();
     co_await hidden;
   }
   onHideTutorial.Raise();
   tutorialActive = false;
+  *done = true;
 }
 
 void TutorialManager::HideActiveTutorial() { StartTask(HideTutorial(activeTutorial)); }

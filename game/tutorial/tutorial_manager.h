@@ -8,6 +8,7 @@
 #include "game/util/singleton_behaviour.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,8 @@ class TutorialManager final : public SingletonBehaviour<TutorialManager, SingleI
 
  private:
   void AddCaptions();
+  // The end of a hide: the dark layer's hide, the event and the flag; sets done at its end.
+  Engine::Task<void> FinishHide(std::shared_ptr<bool> done);
 };
 
 }  // namespace Fenra

@@ -44,6 +44,8 @@ TutorialManager* BuildTutorialManager(Engine::Node* parent) {
   Engine::Node* skip = root->AddChild("SkipButton");
   Engine::UI::RectTransform::Of(skip)->AnchorAt(Engine::UI::RectTransform::kTopRight, {-40, -80}, {260, 110});
   UI::Base::Button* skipButton = Prefab::MakeCaptionedButton(skip, Prefab::kSecondaryButton, "Skip", 50);
+  // The skip's own hiding plays the click; the button's would make it two.
+  skipButton->playSoundOnClick = false;
   skipButton->AddClickListener([target] {
     if (TutorialManager* self = target.Get()) self->OnClickSkipTutorial();
   });

@@ -258,6 +258,21 @@ TEST_F(TutorialOverlayTest, HideLowersTheStepWaitsForTheBlackScreenAndReleasesAW
   EXPECT_TRUE(waiting.IsCompleted());
 }
 
+TEST_F(TutorialOverlayTest, AHideWhoseCallerIsDroppedMidwayStillEndsTheStep) {
+  Engine::Task<void> waiting = tutorial_->ShowTutorial("step_3", true);
+  {
+    // The caller's task is dropped while the black screen still hides, as when the screen
+    // that asked for the hide is destroyed.
+    Engine::Task<void> dropped = tutorial_->HideTutorial("step_3");
+    host_.Advance(0.1);
+    ASSERT_FALSE(dropped.IsCompleted());
+  }
+  host_.Advance(2.0);
+  EXPECT_FALSE(tutorial_->tutorialActive) << "the overlay stayed active and would hold the back key for good";
+  EXPECT_FALSE(blackScreen_->IsActive());
+  EXPECT_TRUE(waiting.IsCompleted());
+}
+
 TEST_F(TutorialOverlayTest, HidingAStepThatIsNotShowingOnlyHidesTheTapHint) {
   Engine::Task<void> shown = tutorial_->ShowTutorial("step_4", false);
   int hides = 0;
