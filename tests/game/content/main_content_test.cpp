@@ -13,21 +13,27 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/resource_store.h"
 #include "game/core/level_resource_group.h"
 #include "game/core/remote_config_keys.h"
 #include "game/data/enums.h"
 #include "game/modes/complete_animation.h"
+#include "tests/game/content/content_checks.h"
 #include "tests/support/capture_log.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using ContentChecks::DecodeUtf8;
+using ContentChecks::Folded;
+using ContentChecks::Join;
+using ContentChecks::LoadAsset;
+using Json = ContentChecks::Json;
 using Fenra::Editor::LevelResourceGroup;
 
 constexpr int kEnglish = 10;
 // The game's languages with the least number of Main levels each must have.
 const std::map<int, int> kMinimumLevels = {{37, 10}, {10, 60}, {34, 10}, {14, 10}, {28, 10}, {21, 10}, {15, 10}};
+
+std::optional<int> LevelFileNumber(std::string_view path) { return ContentChecks::FileNumber(path, "level_"); }
 
 // Word buttons of the play screen: every card and decoy of a level needs one.
 constexpr int kMinWords = 6;
@@ -38,74 +44,6 @@ constexpr int kTutorialCards = 4;
 // Longest answer that fits a word button, in characters (code points), and most words in one answer.
 constexpr std::size_t kMaxAnswerLength = 14;
 constexpr std::size_t kMaxAnswerWords = 2;
-
-// The assets folder the game reads ($TALLYQUEST_ASSETS_DIR, which the test runner sets).
-Engine::ResourceStore& Assets() {
-  static Engine::ResourceStore store{Engine::ResourceStore::DefaultRoot()};
-  return store;
-}
-
-std::optional<Json> LoadAsset(const std::string& path) { return Assets().LoadJson(path); }
-
-// The code points of well-formed UTF-8 text (no overlong forms, surrogates or values past
-// U+10FFFF); none for anything else.
-std::optional<std::u32string> DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1;
-      cp = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      extra = 2;
-      cp = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3;
-      cp = lead & 0x07u;
-    } else {
-      return std::nullopt;
-    }
-    if (i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0u) != 0x80u) return std::nullopt;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return std::nullopt;
-    }
-    out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
-
-// A letter folded for comparing words without case: ASCII, Latin-1 and Latin Extended-A capitals
-// become small letters; the Turkish dotted and dotless i both compare as "i".
-char32_t FoldCase(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 0x20;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-  if (c == 0x130 || c == 0x131) return U'i';
-  if (c == 0x178) return 0xFF;
-  const bool oddCapitals = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-  if (c >= 0x100 && c <= 0x17F && c != 0x138 && c != 0x149 && c != 0x17F) {
-    const bool capital = oddCapitals ? (c % 2 == 1) : (c % 2 == 0);
-    if (capital) return c + 1;
-  }
-  return c;
-}
-
-std::u32string Folded(const std::u32string& text) {
-  std::u32string out = text;
-  std::transform(out.begin(), out.end(), out.begin(), FoldCase);
-  return out;
-}
 
 // What is wrong with one answer text: empty, padded, badly encoded, or too long for a button.
 std::vector<std::string> AnswerTextProblems(const std::string& text) {
@@ -121,22 +59,6 @@ std::vector<std::string> AnswerTextProblems(const std::string& text) {
     problems.push_back("answer '" + text + "' has more than two words");
   }
   return problems;
-}
-
-// The number in a level file's name, "level_NNN.json" at the end of its path; none for any other name.
-std::optional<int> LevelFileNumber(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  constexpr std::string_view kPrefix = "level_";
-  constexpr std::string_view kSuffix = ".json";
-  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix) || name.size() == kPrefix.size() + kSuffix.size()) {
-    return std::nullopt;
-  }
-  const std::string_view digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-  if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  return std::stoi(std::string(digits));
 }
 
 // Everything wrong with a Main level asset whose file has the given number; empty when it is fine.
@@ -249,21 +171,10 @@ std::vector<std::string> TranslationProblems(const Json& entry) {
 // The Main groups of the groups asset, by language.
 std::map<int, LevelResourceGroup> MainGroups() {
   std::map<int, LevelResourceGroup> groups;
-  const auto json = LoadAsset("levels/groups.json");
-  if (!json.has_value() || !json->is_array()) {
-    ADD_FAILURE() << "levels/groups.json is missing or not a list";
-    return groups;
-  }
-  for (const Json& entry : *json) {
-    LevelResourceGroup group;
-    try {
-      group = entry.get<LevelResourceGroup>();
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "a group of levels/groups.json cannot be read: " << e.what();
-      continue;
-    }
-    if (group.gameMode != Enums::GameMode::GameMode::Main || !group.groupID.empty()) continue;
-    EXPECT_TRUE(groups.emplace(group.language, group).second) << "two Main groups for language " << group.language;
+  for (LevelResourceGroup& group : ContentChecks::GroupsOf(Enums::GameMode::GameMode::Main)) {
+    if (!group.groupID.empty()) continue;
+    const int language = group.language;
+    EXPECT_TRUE(groups.emplace(language, std::move(group)).second) << "two Main groups for language " << language;
   }
   return groups;
 }
@@ -276,12 +187,6 @@ std::optional<Json> TutorialLevel(int language) {
     return std::nullopt;
   }
   return LoadAsset(it->second.levelResourcePaths->front());
-}
-
-std::string Join(const std::vector<std::string>& problems) {
-  std::string out;
-  for (const auto& p : problems) out += "\n  " + p;
-  return out;
 }
 
 Json Answer(std::string_view text, int rate) { return Json{{"text", text}, {"rate", rate}}; }

@@ -15,7 +15,7 @@
 
 #include "engine/node.h"
 #include "engine/prefs_store.h"
-#include "engine/resource_store.h"
+#include "tests/game/content/content_checks.h"
 #include "engine/ui/text.h"
 #include "game/core/game_settings.h"
 #include "game/core/label_localizer.h"
@@ -48,14 +48,8 @@ const std::vector<Language> kLanguages = {{37, "Turkish"},    {10, "English"}, {
 // rewarded-coin button of the level-end screen reads the translation of "Get" and the amount.
 const std::vector<std::string> kTextsTranslatedInCode = {"Get", "End", "x1", "Level", "Available at Level *"};
 
-// The assets folder the game reads ($TALLYQUEST_ASSETS_DIR, which the test runner sets).
-Engine::ResourceStore& Assets() {
-  static Engine::ResourceStore store{Engine::ResourceStore::DefaultRoot()};
-  return store;
-}
-
 Json LoadAsset(const std::string& path) {
-  std::optional<Json> json = Assets().LoadJson(path);
+  std::optional<Json> json = ContentChecks::LoadAsset(path);
   if (!json.has_value()) {
     ADD_FAILURE() << path << " is missing or not JSON";
     return Json();
@@ -263,7 +257,7 @@ class TextsTheGameTranslates : public ::testing::Test {
  protected:
   TextsTheGameTranslates() {
     Engine::PrefsStore::SetCurrent(&prefs_);
-    Engine::ResourceStore::SetCurrent(&Assets());
+    Engine::ResourceStore::SetCurrent(&ContentChecks::Assets());
     Fenra::Database::Wallet::Wallet::Unload();
     Fenra::Scenes::BuildMainScene(host_.Get());
   }
