@@ -59,33 +59,48 @@ Fenra::GameMode::PlayCanvas* BuildPlayScreen(Engine::Node* screen, PlayCanvas*& 
   return made;
 }
 
-Fenra::GameMode::SuccessCanvas* BuildSuccessScreen(Engine::Node* screen) {
+// One of the placeholder result screens' three stacked buttons.
+template <class Screen>
+struct StackedButton {
+  const char* name;
+  Engine::Color face;
+  const char* caption;
+  void (Screen::*action)();
+};
+
+// A placeholder result screen on the node: a dark backdrop, the screen component and its three
+// buttons stacked in the lower half, top to bottom.
+template <class Base, class Screen>
+Screen* BuildResultScreen(Engine::Node* screen, const StackedButton<Base> (&buttons)[3]) {
   screen->AddComponent<Engine::UI::Image>()->SetColor(Prefab::kScreenDark);
-  auto* success = screen->AddComponent<SuccessCanvas>();
+  auto* made = screen->AddComponent<Screen>();
+  float y = -200;
+  for (const StackedButton<Base>& button : buttons) {
+    AddScreenButton<Base>(screen, made, button.name, {0, y}, {600, 160}, button.face, button.caption, button.action);
+    y -= 200;
+  }
+  return made;
+}
+
+Fenra::GameMode::SuccessCanvas* BuildSuccessScreen(Engine::Node* screen) {
+  using Base = Fenra::GameMode::SuccessCanvas;
+  auto* success = BuildResultScreen<Base, SuccessCanvas>(
+      screen, {{"NextButton", Prefab::kPrimaryButton, ">", &Base::OnClickNext},
+               {"SubmitButton", Prefab::kRewardedButton, "OK", &Base::OnClickSubmit},
+               {"MainMenuButton", Prefab::kSecondaryButton, "Close", &Base::OnClickMainMenu}});
   Prefab::AddLabel(Prefab::AddCenteredNode(screen, "Title", {0, 400}, {900, 160}), "Level Complete", 84,
                    Prefab::kTextOnDark);
-  using Base = Fenra::GameMode::SuccessCanvas;
-  AddScreenButton<Base>(screen, success, "NextButton", {0, -200}, {600, 160}, Prefab::kPrimaryButton, ">",
-                        &Base::OnClickNext);
-  AddScreenButton<Base>(screen, success, "SubmitButton", {0, -400}, {600, 160}, Prefab::kRewardedButton, "OK",
-                        &Base::OnClickSubmit);
-  AddScreenButton<Base>(screen, success, "MainMenuButton", {0, -600}, {600, 160}, Prefab::kSecondaryButton, "Close",
-                        &Base::OnClickMainMenu);
   return success;
 }
 
 Fenra::GameMode::FailCanvas* BuildFailScreen(Engine::Node* screen, FailCanvas*& made) {
-  screen->AddComponent<Engine::UI::Image>()->SetColor(Prefab::kScreenDark);
-  made = screen->AddComponent<FailCanvas>();
+  using Base = Fenra::GameMode::FailCanvas;
+  made = BuildResultScreen<Base, FailCanvas>(
+      screen, {{"RestartButton", Prefab::kPrimaryButton, "Play", &Base::OnClickRestart},
+               {"OkButton", Prefab::kRewardedButton, "OK", &Base::OnClickOk},
+               {"MainMenuButton", Prefab::kSecondaryButton, "Close", &Base::OnClickMainMenu}});
   Engine::Node* label = Prefab::AddCenteredNode(screen, "DemoText", {0, 200}, {1000, 200});
   made->demoText = Prefab::AddPlainLabel(label, "", 64, Prefab::kTextOnDark);
-  using Base = Fenra::GameMode::FailCanvas;
-  AddScreenButton<Base>(screen, made, "RestartButton", {0, -200}, {600, 160}, Prefab::kPrimaryButton, "Play",
-                        &Base::OnClickRestart);
-  AddScreenButton<Base>(screen, made, "OkButton", {0, -400}, {600, 160}, Prefab::kRewardedButton, "OK",
-                        &Base::OnClickOk);
-  AddScreenButton<Base>(screen, made, "MainMenuButton", {0, -600}, {600, 160}, Prefab::kSecondaryButton, "Close",
-                        &Base::OnClickMainMenu);
   return made;
 }
 

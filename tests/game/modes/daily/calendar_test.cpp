@@ -1,5 +1,5 @@
-// The fixture first: the data store headers name ::Enums inside namespace Fenra, which the
-// button headers would otherwise shadow with Fenra::Enums.
+// The fixture first: the preference helpers name Enums::GameMode inside namespace Fenra, where the
+// button headers' Fenra::Enums would hide the global Enums.
 // clang-format off
 #include "tests/game/modes/daily/daily_fixture.h"
 // clang-format on

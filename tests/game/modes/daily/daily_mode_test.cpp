@@ -45,6 +45,12 @@ class DailyModeTest : public DailyFixture {
     host_.Advance(1.0);
   }
   void Run() { host_.Advance(1.0); }
+  // Enters the mode and plays today's day.
+  void PlayToday() {
+    Enter();
+    parts_.frame.controller->OnSelectLevel("", Day("2024/1/15/0/0/0"));
+    Run();
+  }
   GameModeState State() const { return parts_.frame.controller->state; }
 
   Fenra::GameManager* game_ = nullptr;
@@ -79,9 +85,7 @@ TEST_F(DailyModeTest, EnteringShowsTheEntryScreenWhoseBackReturnsToTheMainMenu) 
 }
 
 TEST_F(DailyModeTest, ASelectedDayIsCompletedOnThePlayScreenStoredAndShowsTheResultScreen) {
-  Enter();
-  parts_.frame.controller->OnSelectLevel("", Day("2024/1/15/0/0/0"));
-  Run();
+  PlayToday();
   ASSERT_EQ(State(), GameModeState::Play);
   EXPECT_TRUE(parts_.play->IsActive());
   log_.Clear();
@@ -103,9 +107,7 @@ TEST_F(DailyModeTest, ASelectedDayIsCompletedOnThePlayScreenStoredAndShowsTheRes
 }
 
 TEST_F(DailyModeTest, BackFromThePlayScreenReturnsToTheEntryScreen) {
-  Enter();
-  parts_.frame.controller->OnSelectLevel("", Day("2024/1/15/0/0/0"));
-  Run();
+  PlayToday();
   parts_.play->OnClickBack();
   Run();
   EXPECT_EQ(State(), GameModeState::Initial);
@@ -120,9 +122,7 @@ TEST_F(DailyModeTest, WithoutADayTheModeStaysOnItsEntryScreen) {
 }
 
 TEST_F(DailyModeTest, AFailedDayShowsTheFailScreenWithItsDemoText) {
-  Enter();
-  parts_.frame.controller->OnSelectLevel("", Day("2024/1/15/0/0/0"));
-  Run();
+  PlayToday();
   parts_.play->Fail();
   Run();
   EXPECT_EQ(State(), GameModeState::Failed);
