@@ -100,9 +100,9 @@ RewardSample* BuildRewardSample(Engine::Node* content) {
       Prefab::AddPlainImage(node, "Completed", {0, 0}, {kEntryWidth, kEntryWidth}, Prefab::kGoodPick, Prefab::kRoundedSprite);
   sample->onLockedObjects = Prefab::AddPlainImage(node, "Locked", {0, 0}, {kEntryWidth, kEntryWidth}, kLockedDim, Prefab::kRoundedSprite);
   sample->dayIndexText = Prefab::AddPlainLabel(Prefab::AddCenteredNode(node, "DayIndex", {0, 60}, {64, 40}), "", 26, Prefab::kTextOnDark);
-  sample->countText = Prefab::AddPlainLabel(Prefab::AddCenteredNode(node, "Count", {0, -48}, {64, 28}), "", 20, Prefab::kGold);
+  sample->countText = Prefab::AddPlainLabel(Prefab::AddCenteredNode(node, "Count", {0, -46}, {64, 24}), "", 16, Prefab::kGold);
   sample->rewardNameText =
-      Prefab::AddPlainLabel(Prefab::AddCenteredNode(node, "RewardName", {0, -76}, {64, 24}), "", 16, Prefab::kTextOnDark);
+      Prefab::AddPlainLabel(Prefab::AddCenteredNode(node, "RewardName", {0, -70}, {64, 20}), "", 12, Prefab::kTextOnDark);
   for (const Engine::WeakRef<Engine::Node>& look : {sample->onOpenObjects, sample->onCompletedObjects, sample->onLockedObjects}) {
     look.Get()->SetActive(false);
   }
