@@ -105,7 +105,8 @@ class Database : public SingletonBehaviour<Database, SingleInstanceRule::FirstWi
   //     wallet's pending PerfectAnswer amount.
   //  2. The leaderboard write of the level's "Point" count (UpdateLeaderboard) is started and runs
   //     on by itself; its result and failures are only logged. A record without a "Point" stat
-  //     starts no write.
+  //     starts no write; it is logged as a warning, except for a DailyChallenge record, which carries
+  //     no stats by design.
   //  3. The group's record takes over levelData and the whole list is saved on the device,
   //     whatever `save` says. This step never depends on the game server: it runs when the server
   //     is down, when the client is not installed and when the write of step 2 failed at once.

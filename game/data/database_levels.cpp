@@ -141,8 +141,11 @@ void Database::UpdateLevelStatus(Mode gameMode, const std::string& groupID, cons
   // out now; the rest follows after this returns. Owned by the store; it logs its own outcome.
   const std::optional<int> point = StatCount(levelData, "Point");
   if (!point) {
-    Engine::Log::Warning("UpdateLevelStatus: the {} level {} has no Point stat; no leaderboard write",
-                         ::Enums::GameMode::ToString(gameMode), levelData.levelIndex);
+    // A DailyChallenge record carries no stats by design (a reward claim stores one): no score.
+    if (gameMode != Mode::DailyChallenge) {
+      Engine::Log::Warning("UpdateLevelStatus: the {} level {} has no Point stat; no leaderboard write",
+                           ::Enums::GameMode::ToString(gameMode), levelData.levelIndex);
+    }
   } else {
     StartTask(RecordLevelScore(gameMode, groupID, *point));
   }

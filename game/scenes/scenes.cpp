@@ -23,6 +23,7 @@
 #include "game/menus/shop/shop_menu_prefab.h"
 #include "game/modes/complete_animation_prefab.h"
 #include "game/modes/game_mode.h"
+#include "game/modes/daily/daily_mode_prefab.h"
 #include "game/modes/main/main_mode_prefab.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
@@ -56,6 +57,7 @@ Events::ButtonManager* BuildManagers(Engine::Host& host) {
   Engine::Node* database = host.CreateNode("Database");
   database->AddComponent<Database::Database>();
   GameMode::Main::AddMainLevelDataGroup(database);
+  GameMode::DailyChallenge::AddDailyLevelDataGroup(database);
   host.CreateNode("GameServerManager")->AddComponent<Database::GameServerManager>();
   host.CreateNode("SoundManager")->AddComponent<SoundManager>();
   host.CreateNode("VibrationManager")->AddComponent<VibrationManager>();
@@ -143,6 +145,7 @@ void BuildMainScene(Engine::Host& host) {
   const MainMenuCanvas* menu = BuildMainMenu(host);
   Engine::Node* modes = host.CreateNode("GameModes");
   GameMode::Main::BuildMainMode(modes);
+  GameMode::DailyChallenge::BuildDailyMode(modes);
   if (menu != nullptr) ConnectModeButtons(*menu, modes);
   // The character's reaction to a finished level, over the level's screens.
   GameMode::BuildCompleteAnimationCanvas(host);
