@@ -24,6 +24,8 @@
 #include "game/modes/complete_animation_prefab.h"
 #include "game/modes/game_mode.h"
 #include "game/modes/main/main_mode_prefab.h"
+#include "game/modes/play_canvas.h"
+#include "game/modes/wheel/wheel_mode_prefab.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
 #include "game/popups/quit_game_canvas.h"
@@ -56,6 +58,7 @@ Events::ButtonManager* BuildManagers(Engine::Host& host) {
   Engine::Node* database = host.CreateNode("Database");
   database->AddComponent<Database::Database>();
   GameMode::Main::AddMainLevelDataGroup(database);
+  GameMode::ZazirAvEzi::AddWheelLevelDataGroups(database);
   host.CreateNode("GameServerManager")->AddComponent<Database::GameServerManager>();
   host.CreateNode("SoundManager")->AddComponent<SoundManager>();
   host.CreateNode("VibrationManager")->AddComponent<VibrationManager>();
@@ -143,6 +146,12 @@ void BuildMainScene(Engine::Host& host) {
   const MainMenuCanvas* menu = BuildMainMenu(host);
   Engine::Node* modes = host.CreateNode("GameModes");
   GameMode::Main::BuildMainMode(modes);
+  // The wheel's question screens replace this placeholder play screen and the plain result and
+  // fail screens.
+  const GameMode::ScreenBuilder<GameMode::PlayCanvas> wheelPlay = [](Engine::Node* screen) {
+    return screen->AddComponent<GameMode::PlayCanvas>();
+  };
+  GameMode::ZazirAvEzi::BuildWheelModeFrame(modes, wheelPlay, {}, {});
   if (menu != nullptr) ConnectModeButtons(*menu, modes);
   // The character's reaction to a finished level, over the level's screens.
   GameMode::BuildCompleteAnimationCanvas(host);
