@@ -24,6 +24,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -234,53 +235,45 @@ void InitialCanvas::Credit(const WheelElement& slice) {
 }
 
 Engine::Task<void> InitialCanvas::ClaimTicket(WheelElement slice) {
-  const Engine::WeakRef<InitialCanvas> self(this);
-  const Work work = CurrentWork();
-  Engine::Task<void> header = ShowAndWait(headerElement);
-  co_await header;
-  ItemParticleAnimationManager* flights = ItemParticleAnimationManager::Instance();
-  const Fenra::UI::Animation::UIAnimation* origin = slice.onSelectAnimation.Get();
-  if (self.Get() != nullptr && StillShown(work) && flights != nullptr && origin != nullptr) {
-    Engine::Task<void> flight =
-        flights->PlayAnimation(ItemType::Ticket, Engine::UI::RectTransform::Of(origin->GetNode()), nullptr, 1);
-    co_await flight;
-  }
-  StartFreeTicketPeriod();
-  InitialCanvas* canvas = self.Get();
-  if (canvas == nullptr || !canvas->StillShown(work)) co_return;
-  Engine::Task<void> spin = ShowAndWait(canvas->spinButton);
-  co_await spin;
+  Engine::Task<void> claim = Claim(std::move(slice), ItemType::Ticket, 1, {});
+  co_await claim;
 }
 
 Engine::Task<void> InitialCanvas::ClaimCoin(WheelElement slice) {
-  Engine::Task<void> claim = ClaimAmount(std::move(slice), ItemType::Coin);
+  const int icons = IconCount(slice.count);
+  Engine::Task<void> claim = Claim(std::move(slice), ItemType::Coin, icons, AddPerIcon(ItemType::Coin));
   co_await claim;
 }
 
 Engine::Task<void> InitialCanvas::ClaimPopularity(WheelElement slice) {
-  Engine::Task<void> claim = ClaimAmount(std::move(slice), ItemType::PopularityPoint);
+  const int icons = IconCount(slice.count);
+  Engine::Task<void> claim =
+      Claim(std::move(slice), ItemType::PopularityPoint, icons, AddPerIcon(ItemType::PopularityPoint));
   co_await claim;
 }
 
-Engine::Task<void> InitialCanvas::ClaimAmount(WheelElement slice, ItemType item) {
+std::function<void()> InitialCanvas::AddPerIcon(ItemType item) {
+  return [item] { Items::Add(item, kAmountPerIcon); };
+}
+
+Engine::Task<void> InitialCanvas::Claim(WheelElement slice, ItemType item, int icons, std::function<void()> onLanded) {
   const Engine::WeakRef<InitialCanvas> self(this);
   const Work work = CurrentWork();
   Engine::Task<void> header = ShowAndWait(headerElement);
   co_await header;
   ItemParticleAnimationManager* flights = ItemParticleAnimationManager::Instance();
   const Fenra::UI::Animation::UIAnimation* origin = slice.onSelectAnimation.Get();
-  const int icons = IconCount(slice.count);
   if (self.Get() == nullptr || !StillShown(work) || flights == nullptr || origin == nullptr) {
-    // Nothing to fly from or over: the amount is credited at once.
-    Items::Add(item, icons * kAmountPerIcon);
+    // Nothing to fly from or over: the prize is credited at once.
+    Credit(slice);
     co_return;
   }
   if (icons > 0) {
-    const std::function<void()> onLanded = [item] { Items::Add(item, kAmountPerIcon); };
     Engine::Task<void> flight = flights->PlayAnimation(item, Engine::UI::RectTransform::Of(origin->GetNode()), nullptr,
-                                                       icons, {}, {}, onLanded);
+                                                       icons, {}, {}, std::move(onLanded));
     co_await flight;
   }
+  if (slice.type == WheelResult::Ticket) StartFreeTicketPeriod();
   InitialCanvas* canvas = self.Get();
   if (canvas == nullptr || !canvas->StillShown(work)) co_return;
   Engine::Task<void> spin = ShowAndWait(canvas->spinButton);

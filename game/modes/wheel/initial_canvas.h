@@ -2,9 +2,11 @@
 
 #include "engine/object.h"
 #include "engine/task.h"
+#include "game/data/enums.h"
 #include "game/modes/initial_canvas.h"
 #include "game/modes/wheel/wheel_element.h"
 
+#include <functional>
 #include <string>
 
 namespace Fenra::UI {
@@ -70,7 +72,11 @@ class InitialCanvas : public Fenra::GameMode::InitialCanvas {
 
  private:
   static Engine::Task<void> SpinSequence(Engine::WeakRef<InitialCanvas> self);
-  Engine::Task<void> ClaimAmount(WheelElement slice, ItemType item);
+  // Header shown, icons of the item flown from the slice (onLanded per icon), the free-ticket period
+  // started on a ticket slice, then the spin button shown. Credited at once (Credit) when nothing
+  // can fly or the showing is over.
+  Engine::Task<void> Claim(WheelElement slice, ItemType item, int icons, std::function<void()> onLanded);
+  static std::function<void()> AddPerIcon(ItemType item);
   // The mode is on this entry screen and the work of the showing goes on.
   bool StillShown(const Work& work) const;
   // The prize of a paying slice, at once and without icons.
