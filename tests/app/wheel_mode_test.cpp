@@ -232,6 +232,15 @@ TEST_F(WheelModeRunTest, WithoutATicketOrAFreePeriodTheShopOpensOnItsTicketTabAn
   EXPECT_EQ(WheelZ(), 0) << "the wheel stays still";
   EXPECT_EQ(PrefsHelper::WheelTour(), tour);
   EXPECT_EQ(AnalyticsCount("c_zaziravezi_play"), 0);
+
+  // A count below zero is no ticket either.
+  Items::SetCount(ItemType::Ticket, -2);
+  entry_->OnClickSpin();
+  app_->GetHost().Advance(1.0, 1.0 / 60);
+  EXPECT_EQ(Items::Count(ItemType::Ticket), -2);
+  EXPECT_FALSE(entry_->playingAnimation);
+  EXPECT_EQ(WheelZ(), 0);
+  EXPECT_EQ(AnalyticsCount("c_zaziravezi_play"), 0);
 }
 
 TEST_F(WheelModeRunTest, BackDuringASpinIsIgnoredAndBackAfterItReturnsToTheMainMenu) {
