@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/prefs_helper.h"
+#include "game/core/sound_manager.h"
 #include "game/data/item_extensions.h"
 #include "game/menus/shop/shop_popup.h"
 #include "game/modes/play_canvas.h"
@@ -132,7 +133,15 @@ TEST_F(WheelModeRunTest, ACoinSpinChargesATicketTurnsOnTimePaysTenInTwoFlightsAn
   EXPECT_EQ(Items::Count(ItemType::Ticket), 4);
   EXPECT_EQ(AnalyticsCount("c_zaziravezi_play"), 1);
 
-  app_->GetHost().Advance(timing.duration - 0.15, 1.0 / 60);
+  Fenra::SoundManager* sounds = Fenra::SoundManager::Instance();
+  ASSERT_NE(sounds, nullptr);
+  app_->GetHost().Advance(timing.stopDelay - 0.1, 1.0 / 60);
+  EXPECT_EQ(sounds->PlayingCount(Fenra::SoundType::SFX_UI_ZaziravEzi_Spin_Loop), 1u) << "the loop plays";
+  EXPECT_EQ(sounds->PlayingCount(Fenra::SoundType::SFX_UI_ZaziravEzi_Stop), 0u) << "the stop waits";
+  app_->GetHost().Advance(0.2, 1.0 / 60);
+  EXPECT_EQ(sounds->PlayingCount(Fenra::SoundType::SFX_UI_ZaziravEzi_Spin_Loop), 0u) << "the loop has ended";
+  EXPECT_EQ(sounds->PlayingCount(Fenra::SoundType::SFX_UI_ZaziravEzi_Stop), 1u) << "the stop has started";
+  app_->GetHost().Advance(timing.duration - timing.stopDelay - 0.25, 1.0 / 60);
   EXPECT_NE(WheelZ(), timing.turn) << "the wheel still turns before its duration";
   EXPECT_LT(WheelZ(), -1000) << "most of the four turns are behind";
   app_->GetHost().Advance(0.3, 1.0 / 60);
