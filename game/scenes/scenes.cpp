@@ -25,6 +25,8 @@
 #include "game/modes/game_mode.h"
 #include "game/modes/daily/daily_mode_prefab.h"
 #include "game/modes/main/main_mode_prefab.h"
+#include "game/modes/play_canvas.h"
+#include "game/modes/wheel/wheel_mode_prefab.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
 #include "game/popups/quit_game_canvas.h"
@@ -58,6 +60,7 @@ Events::ButtonManager* BuildManagers(Engine::Host& host) {
   database->AddComponent<Database::Database>();
   GameMode::Main::AddMainLevelDataGroup(database);
   GameMode::DailyChallenge::AddDailyLevelDataGroup(database);
+  GameMode::ZazirAvEzi::AddWheelLevelDataGroups(database);
   host.CreateNode("GameServerManager")->AddComponent<Database::GameServerManager>();
   host.CreateNode("SoundManager")->AddComponent<SoundManager>();
   host.CreateNode("VibrationManager")->AddComponent<VibrationManager>();
@@ -146,6 +149,12 @@ void BuildMainScene(Engine::Host& host) {
   Engine::Node* modes = host.CreateNode("GameModes");
   GameMode::Main::BuildMainMode(modes);
   GameMode::DailyChallenge::BuildDailyMode(modes);
+  // The wheel's question screens replace this placeholder play screen and the plain result and
+  // fail screens.
+  const GameMode::ScreenBuilder<GameMode::PlayCanvas> wheelPlay = [](Engine::Node* screen) {
+    return screen->AddComponent<GameMode::PlayCanvas>();
+  };
+  GameMode::ZazirAvEzi::BuildWheelModeFrame(modes, wheelPlay, {}, {});
   if (menu != nullptr) ConnectModeButtons(*menu, modes);
   // The character's reaction to a finished level, over the level's screens.
   GameMode::BuildCompleteAnimationCanvas(host);
