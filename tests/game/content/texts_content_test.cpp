@@ -46,7 +46,9 @@ const std::vector<Language> kLanguages = {{37, "Turkish"},    {10, "English"}, {
 
 // Texts the game passes to the localization manager itself rather than through a label: the
 // rewarded-coin button of the level-end screen reads the translation of "Get" and the amount.
-const std::vector<std::string> kTextsTranslatedInCode = {"Get", "End", "x1", "Level", "Available at Level *"};
+const std::vector<std::string> kTextsTranslatedInCode = {"Get",     "End",     "x1",    "Level",
+                                                          "Available at Level *", "History", "Sports", "Movies",
+                                                          "Science", "Geography"};
 
 // The assets folder the game reads ($TALLYQUEST_ASSETS_DIR, which the test runner sets).
 Engine::ResourceStore& Assets() {
