@@ -1,6 +1,11 @@
 #include "engine/ui/text.h"
+#include "game/core/resource_manager.h"
 #include "game/data/level_list_extensions.h"
 #include "tests/game/modes/wheel/question_fixture.h"
+#include "tests/support/temp_directory.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +162,37 @@ TEST_F(QuestionPlayCanvasTest, FakeSuccessHandsOnARecordWithoutAPointStatAndWrit
   EXPECT_TRUE(Stored());
   EXPECT_EQ(StoredPoint(), std::nullopt);
   EXPECT_EQ(server.CallCount("WriteLeaderboardRecord"), 0);
+}
+
+TEST_F(QuestionPlayCanvasTest, TheSelectedQuestionsContentIsReadFromItsAsset) {
+  TestSupport::TempDirectory folder("wheel-content");
+  const std::string path = "levels/wheel/en/history/question_000.json";
+  std::filesystem::create_directories((folder.Path() / path).parent_path());
+  std::ofstream(folder.Path() / path)
+      << R"({"index": 0, "question": "Who painted the Mona Lisa?", "correctAnswer": "Leonardo da Vinci",)"
+      << R"( "wrongAnswer1": "Michelangelo", "wrongAnswer2": "Raphael"})";
+  Engine::ResourceStore store{folder.Path()};
+  Engine::ResourceStore* previous = Engine::ResourceStore::SetCurrent(&store);
+  auto* resources = host_->CreateNode("ResourceManager")->AddComponent<Fenra::ResourceManager>();
+  Fenra::Editor::LevelResourceGroup group;
+  group.gameMode = Mode::ZazirAvEzi;
+  group.groupID = "History";
+  group.levelResourcePaths = std::vector<std::string>{path};
+  resources->resourceGroups = {group};
+
+  controller_->OnSelectLevel("History", group_->GetLevelData(0));
+  Engine::ResourceStore::SetCurrent(previous);
+  const auto content = play_->Content();
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->question, "Who painted the Mona Lisa?");
+  EXPECT_EQ(content->correctAnswer, "Leonardo da Vinci");
+  EXPECT_EQ(content->wrongAnswer2, "Raphael");
+  shown_.push_back(controller_->SetState(GameModeState::Play));
+  ASSERT_TRUE(host_->RunUntil([this] { return Clickable(); }, 5, TestSupport::TestHost::kFrame));
+  EXPECT_EQ(play_->questionText.Get()->GetText(), "Who painted the Mona Lisa?");
+  Button("Leonardo da Vinci")->OnClick();
+  ASSERT_TRUE(host_->RunUntil([this] { return Stored(); }, 5, TestSupport::TestHost::kFrame));
+  EXPECT_EQ(StoredPoint(), 10);
 }
 
 TEST_F(QuestionPlayCanvasTest, AQuestionWithoutContentKeepsItsButtonsLocked) {
