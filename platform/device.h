@@ -18,6 +18,12 @@ class Device {
   virtual int SystemLanguage() const = 0;
   // A random identifier of this installation (never a hardware one). Never logged.
   virtual std::string DeviceIdentifier() = 0;
+  // The device's current culture, named after its system language ("tr", "en", "es", "fr", "pt",
+  // "it", "de"; CultureOf); text is upper-cased under it.
+  virtual std::string CultureName() const { return CultureOf(SystemLanguage()); }
+
+  // The culture name of a platform language number; "en" for one the platform does not name.
+  static std::string CultureOf(int systemLanguage);
 
   // The process-wide device; null until installed.
   static Device* Current();

@@ -25,7 +25,6 @@
 #include "game/modes/game_mode.h"
 #include "game/modes/daily/daily_mode_prefab.h"
 #include "game/modes/main/main_mode_prefab.h"
-#include "game/modes/play_canvas.h"
 #include "game/modes/wheel/wheel_mode_prefab.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
@@ -149,12 +148,7 @@ void BuildMainScene(Engine::Host& host) {
   Engine::Node* modes = host.CreateNode("GameModes");
   GameMode::Main::BuildMainMode(modes);
   GameMode::DailyChallenge::BuildDailyMode(modes);
-  // The wheel's question screens replace this placeholder play screen and the plain result and
-  // fail screens.
-  const GameMode::ScreenBuilder<GameMode::PlayCanvas> wheelPlay = [](Engine::Node* screen) {
-    return screen->AddComponent<GameMode::PlayCanvas>();
-  };
-  GameMode::ZazirAvEzi::BuildWheelModeFrame(modes, wheelPlay, {}, {});
+  GameMode::ZazirAvEzi::BuildWheelMode(modes);
   if (menu != nullptr) ConnectModeButtons(*menu, modes);
   // The character's reaction to a finished level, over the level's screens.
   GameMode::BuildCompleteAnimationCanvas(host);

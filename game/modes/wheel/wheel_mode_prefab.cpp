@@ -12,6 +12,10 @@
 #include "game/modes/wheel/initial_canvas.h"
 #include "game/modes/wheel/level_data_group.h"
 #include "game/modes/wheel/light_animation.h"
+#include "game/modes/wheel/fail_canvas.h"
+#include "game/modes/wheel/play_canvas.h"
+#include "game/modes/wheel/question_prefab.h"
+#include "game/modes/wheel/success_canvas.h"
 #include "game/modes/wheel/wheel_module.h"
 #include "game/modes/wheel/wheel_table.h"
 #include "game/ui/base/button.h"
@@ -183,6 +187,10 @@ Fenra::GameMode::ModeFrame BuildWheelModeFrame(Node* parent, ScreenBuilder<Fenra
   definition.success = std::move(success);
   definition.fail = std::move(fail);
   return Fenra::GameMode::BuildModeFrame(parent, definition);
+}
+
+Fenra::GameMode::ModeFrame BuildWheelMode(Node* modesNode) {
+  return BuildWheelModeFrame(modesNode, BuildQuestionPlayCanvas, BuildQuestionSuccessCanvas, BuildQuestionFailCanvas);
 }
 
 std::vector<LevelDataGroup*> AddWheelLevelDataGroups(Node* databaseNode) {

@@ -46,6 +46,10 @@ Fenra::GameMode::ModeFrame BuildWheelModeFrame(Engine::Node* parent, ScreenBuild
                                                ScreenBuilder<Fenra::GameMode::SuccessCanvas> success,
                                                ScreenBuilder<Fenra::GameMode::FailCanvas> fail);
 
+// The whole wheel mode under the modes' node: the wheel's entry screen, the question screen, its
+// result screen and its fail screen. Nothing (logged) when the frame cannot be built.
+Fenra::GameMode::ModeFrame BuildWheelMode(Engine::Node* modesNode);
+
 // Adds the five category progress lists (mode ZazirAvEzi, group = category name) on new children
 // "ZazirAvEzi<Category>LevelDataGroup" of the data store's node. Empty (logged) without a node.
 std::vector<LevelDataGroup*> AddWheelLevelDataGroups(Engine::Node* databaseNode);

@@ -46,8 +46,9 @@ const std::vector<Language> kLanguages = {{37, "Turkish"},    {10, "English"}, {
 
 // Texts the game passes to the localization manager itself rather than through a label: the
 // rewarded-coin button of the level-end screen reads the translation of "Get" and the amount.
-const std::vector<std::string> kTextsTranslatedInCode = {"Get",   "End",  "x1", "Level", "Available at Level *",
-                                                         "Day ", "Daily Challenge Fail State"};
+const std::vector<std::string> kTextsTranslatedInCode = {
+    "Get", "End", "x1", "Level", "Available at Level *", "Day ", "Daily Challenge Fail State",
+    "History", "Sports", "Movies", "Science", "Geography"};
 
 Json LoadAsset(const std::string& path) {
   std::optional<Json> json = ContentChecks::LoadAsset(path);

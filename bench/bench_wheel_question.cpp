@@ -1,0 +1,177 @@
+// A wheel category question played headless on the manual clock, with the mode frame, the
+// question screens and the shipped level-end reactions:
+//   WheelQuestion: the question shown, answered right, its level end recorded in the data store
+//     and its result sequence (reaction, count-up, credit, submit) run back to the entry screen;
+//     "speedup" is the simulated time divided by the CPU time it took.
+#include "engine/host.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/prefs_store.h"
+#include "engine/random.h"
+#include "engine/resource_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/rect_transform.h"
+#include "game/data/database.h"
+#include "game/data/level_data_group.h"
+#include "game/data/wallet.h"
+#include "game/modes/complete_animation_prefab.h"
+#include "game/modes/fail_canvas.h"
+#include "game/modes/game_mode.h"
+#include "game/modes/mode_prefab.h"
+#include "game/modes/wheel/fail_canvas.h"
+#include "game/modes/wheel/level_resource.h"
+#include "game/modes/wheel/play_canvas.h"
+#include "game/modes/wheel/question_prefab.h"
+#include "game/modes/wheel/success_canvas.h"
+#include "game/modes/wheel/word_button.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace {
+
+class QuietSink final : public Engine::LogSink {
+ public:
+  void Write(Engine::LogLevel, std::string_view) override {}
+};
+
+// The wheel's part of the controller: a question's success shows the result, its submit the
+// entry screen again.
+class BenchController final : public Fenra::GameMode::GameMode {
+ public:
+  int submits = 0;
+  void OnLevelSuccess(const LevelData& levelData) override {
+    Fenra::GameMode::GameMode::OnLevelSuccess(levelData);
+    StartTask(SetState(GameModeState::Success));
+  }
+  void Submit() override {
+    ++submits;
+    StartTask(SetState(GameModeState::Initial));
+  }
+};
+
+class OneQuestion final : public Fenra::GameMode::LevelDataGroup {
+ public:
+  void Initialize() override {
+    auto record = std::make_shared<Fenra::Classes::LevelData>();
+    record->levelID = "History-0";
+    record->status = Status::Closed;
+    record->completeStats.emplace();
+    record->rewards.emplace();
+    levelDatas.push_back(record);
+  }
+};
+
+struct QuestionScene {
+  Engine::PrefsStore prefs;
+  Engine::PrefsStore* previousPrefs = Engine::PrefsStore::SetCurrent(&prefs);
+  Engine::ResourceStore resources{Engine::ResourceStore::DefaultRoot()};
+  Engine::ResourceStore* previousResources = Engine::ResourceStore::SetCurrent(&resources);
+  Engine::RandomSource random{3};
+  Engine::RandomSource* previousRandom = Engine::RandomSource::SetCurrent(&random);
+  std::unique_ptr<Engine::Host> host = std::make_unique<Engine::Host>(std::make_unique<Engine::ManualFrameClock>());
+  Fenra::GameMode::LevelDataGroup* group = nullptr;
+  BenchController* controller = nullptr;
+  Fenra::GameMode::ZazirAvEzi::PlayCanvas* play = nullptr;
+
+  QuestionScene() {
+    Fenra::Database::Wallet::Wallet::Unload();
+    Engine::Node* store = host->CreateNode("Database");
+    store->AddComponent<Fenra::Database::Database>();
+    group = store->AddChild("History")->AddComponent<OneQuestion>();
+    group->gameMode = Enums::GameMode::GameMode::ZazirAvEzi;
+    group->groupID = "History";
+    Engine::Node* canvas = host->CreateNode("Canvas");
+    canvas->AddComponent<Engine::UI::Canvas>();
+    canvas->AddComponent<Engine::UI::GraphicRaycaster>();
+    Engine::UI::RectTransform::Of(canvas);
+    Fenra::GameMode::BuildCompleteAnimation(canvas);
+    Fenra::GameMode::ModeDefinition definition;
+    definition.nodeName = "ZazirAvEziGameMode";
+    definition.gameMode = Enums::GameMode::GameMode::ZazirAvEzi;
+    definition.controller = Fenra::GameMode::ControllerOf<BenchController>();
+    definition.play = Fenra::GameMode::ZazirAvEzi::BuildQuestionPlayCanvas;
+    definition.success = Fenra::GameMode::ZazirAvEzi::BuildQuestionSuccessCanvas;
+    definition.fail = Fenra::GameMode::ZazirAvEzi::BuildQuestionFailCanvas;
+    const Fenra::GameMode::ModeFrame frame = Fenra::GameMode::BuildModeFrame(canvas, definition);
+    controller = static_cast<BenchController*>(frame.controller);
+    play = static_cast<Fenra::GameMode::ZazirAvEzi::PlayCanvas*>(frame.play);
+    host->Step(1.0 / 60.0);
+  }
+  ~QuestionScene() {
+    host.reset();
+    Fenra::Database::Wallet::Wallet::Unload();
+    Engine::RandomSource::SetCurrent(previousRandom);
+    Engine::ResourceStore::SetCurrent(previousResources);
+    Engine::PrefsStore::SetCurrent(previousPrefs);
+  }
+  QuestionScene(const QuestionScene&) = delete;
+  QuestionScene& operator=(const QuestionScene&) = delete;
+
+  // Frames of 60 Hz until the condition holds; false after `limit` simulated seconds.
+  template <class Condition>
+  bool StepUntil(Condition condition, double limit) {
+    for (double elapsed = 0; elapsed < limit; elapsed += 1.0 / 60.0) {
+      if (condition()) return true;
+      host->Step(1.0 / 60.0);
+    }
+    return condition();
+  }
+
+  // One question shown, answered right and its result run back to the entry screen.
+  bool PlayOne() {
+    group->GetLevelData(0)->status = Status::Closed;
+    controller->OnSelectLevel("History", group->GetLevelData(0));
+    auto content = std::make_shared<Fenra::GameMode::ZazirAvEzi::LevelResource>();
+    content->question = "Which empire built the city of Machu Picchu high in the Andes mountains of Peru?";
+    content->correctAnswer = "Inca";
+    content->wrongAnswer1 = "Aztec";
+    content->wrongAnswer2 = "Maya";
+    play->levelResource = content;
+    controller->StartTask(controller->SetState(GameModeState::Play));
+    auto clickable = [this] {
+      for (const auto& button : play->wordButtons) {
+        if (button.Get() == nullptr || !button.Get()->canClick) return false;
+      }
+      return true;
+    };
+    if (!StepUntil(clickable, 10)) return false;
+    for (const auto& button : play->wordButtons) {
+      if (button.Get()->word == "Inca") button.Get()->OnClick();
+    }
+    const int before = controller->submits;
+    return StepUntil([this, before] { return controller->submits > before; }, 30) &&
+           StepUntil([this] { return controller->state == GameModeState::Initial; }, 5);
+  }
+};
+
+void BM_WheelQuestion(benchmark::State& state) {
+  QuietSink quiet;
+  Engine::Log::SetSink(&quiet);
+  {
+    QuestionScene scene;
+    double simulated = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+      const double startedAt = scene.host->RealTime();
+      const std::clock_t begin = std::clock();
+      if (!scene.PlayOne()) {
+        state.SkipWithError("the question did not run back to the entry screen");
+        break;
+      }
+      cpu += static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
+      simulated += scene.host->RealTime() - startedAt;
+    }
+    if (cpu > 0) state.counters["speedup"] = simulated / cpu;
+  }
+  Engine::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_WheelQuestion)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
