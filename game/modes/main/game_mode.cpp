@@ -28,16 +28,6 @@ void GameMode::OnSelectLevel(const std::string& groupID, std::shared_ptr<LevelDa
   StartTask(SetState(::GameModeState::Play));
 }
 
-void GameMode::OnLevelSuccess(const LevelData& levelData) {
-  Fenra::GameMode::GameMode::OnLevelSuccess(levelData);
-  StartTask(SetState(::GameModeState::Success));
-}
-
-void GameMode::OnLevelFailed(const LevelData& levelData) {
-  Fenra::GameMode::GameMode::OnLevelFailed(levelData);
-  StartTask(SetState(::GameModeState::Failed));
-}
-
 void GameMode::NextLevel() { StartTask(SetState(::GameModeState::Initial)); }
 
 void GameMode::Back() { MainMenu(); }

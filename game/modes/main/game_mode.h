@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/task.h"
-#include "game/modes/game_mode.h"
+#include "game/modes/level_flow_mode.h"
 
 namespace Fenra::GameMode::Main {
 
@@ -13,15 +13,11 @@ namespace Fenra::GameMode::Main {
 // A level that cannot be played (no record, or no readable content for it) is logged and the
 // player is sent back to the main menu; the request is made a frame later, so that it is never
 // committed from inside the commit that entered the mode.
-class GameMode : public Fenra::GameMode::GameMode {
+class GameMode : public Fenra::GameMode::LevelFlowMode {
  public:
   // The base (group, record and content to the play screen), then Play; or back to the main menu
   // when the level cannot be played (see the class comment).
   void OnSelectLevel(const std::string& groupID, std::shared_ptr<LevelData> levelData) override;
-  // The base (result screen and data store), then Success.
-  void OnLevelSuccess(const LevelData& levelData) override;
-  // The base (data store), then Failed.
-  void OnLevelFailed(const LevelData& levelData) override;
   // Initial: the next level starts at once.
   void NextLevel() override;
   // The main menu.

@@ -1,23 +1,16 @@
 #pragma once
 
-#include "game/modes/game_mode.h"
+#include "game/modes/level_flow_mode.h"
 
 namespace Fenra::GameMode::ZazirAvEzi {
 
 // The wheel mode's controller: Initial is the wheel; a category slice selects a question (Play),
 // its end shows the result (Success), whose submit and next return to the wheel. Back from the
 // question leaves the mode (the main menu). The mode's own flow never enters Failed.
-class GameMode : public Fenra::GameMode::GameMode {
+class GameMode : public Fenra::GameMode::LevelFlowMode {
  public:
   GameMode();
 
-  // The base (group, record and content to the play screen), then Play. A missing record is
-  // logged and the wheel stays.
-  void OnSelectLevel(const std::string& groupID, std::shared_ptr<LevelData> levelData) override;
-  // The base (result screen and data store), then Success.
-  void OnLevelSuccess(const LevelData& levelData) override;
-  // The base (data store), then Failed.
-  void OnLevelFailed(const LevelData& levelData) override;
   // Back to the wheel (Initial), from the result screen only (logged otherwise).
   void NextLevel() override;
   // The main menu.
