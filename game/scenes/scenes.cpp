@@ -22,8 +22,10 @@
 #include "game/menus/rating/rate_us_canvas_prefab.h"
 #include "game/menus/shop/shop_menu_prefab.h"
 #include "game/modes/complete_animation_prefab.h"
+#include "game/modes/fastfame/fastfame_mode_prefab.h"
 #include "game/modes/game_mode.h"
 #include "game/modes/main/main_mode_prefab.h"
+#include "game/modes/play_canvas.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
 #include "game/popups/quit_game_canvas.h"
@@ -56,6 +58,7 @@ Events::ButtonManager* BuildManagers(Engine::Host& host) {
   Engine::Node* database = host.CreateNode("Database");
   database->AddComponent<Database::Database>();
   GameMode::Main::AddMainLevelDataGroup(database);
+  GameMode::FastFame::AddFastFameLevelDataGroup(database);
   host.CreateNode("GameServerManager")->AddComponent<Database::GameServerManager>();
   host.CreateNode("SoundManager")->AddComponent<SoundManager>();
   host.CreateNode("VibrationManager")->AddComponent<VibrationManager>();
@@ -143,6 +146,10 @@ void BuildMainScene(Engine::Host& host) {
   const MainMenuCanvas* menu = BuildMainMenu(host);
   Engine::Node* modes = host.CreateNode("GameModes");
   GameMode::Main::BuildMainMode(modes);
+  // The plain play screen holds the run's place until the FastFame run screen replaces it.
+  GameMode::FastFame::BuildFastFameModeFrame(modes, [](Engine::Node* screen) -> GameMode::PlayCanvas* {
+    return screen->AddComponent<GameMode::PlayCanvas>();
+  });
   if (menu != nullptr) ConnectModeButtons(*menu, modes);
   // The character's reaction to a finished level, over the level's screens.
   GameMode::BuildCompleteAnimationCanvas(host);
