@@ -12,6 +12,7 @@
 #include "game/modes/fastfame/level_data_group.h"
 #include "game/modes/fastfame/multiplier_module.h"
 #include "game/modes/fastfame/step_sample.h"
+#include "game/modes/demo_fail_canvas_prefab.h"
 #include "game/modes/fail_canvas.h"
 #include "game/modes/play_canvas.h"
 #include "game/modes/success_canvas.h"
@@ -139,10 +140,8 @@ FastFameInitialCanvasParts BuildFastFameInitialCanvas(Engine::Node* screen) {
 
 FailCanvas* BuildFastFameFailCanvas(Engine::Node* screen) {
   if (screen == nullptr) return Guard::Fail("BuildFastFameFailCanvas", "the screen node is missing", nullptr);
-  screen->AddComponent<Engine::UI::Image>()->SetColor(Kit::kScreenDark);
   auto* fail = screen->AddComponent<FailCanvas>();
-  Node* label = Kit::AddCenteredNode(screen, "DemoText", {0, 0}, {900, 200});
-  fail->demoText = Kit::AddPlainLabel(label, "", 72, Kit::kTextOnDark);
+  Fenra::GameMode::LayOutDemoFailCanvas(screen, fail);
   return fail;
 }
 
