@@ -2,6 +2,7 @@
 
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/core/pref_keys.h"
 #include "game/core/prefs_helper.h"
 #include "game/modes/fastfame/multiplier_module.h"
 #include "game/modes/fastfame/step_sample.h"
@@ -148,6 +149,28 @@ TEST_F(FastFameLevelBarTest, ALaterWalkSupersedesARunningOne) {
   EXPECT_FLOAT_EQ(Value(), 0.25f);
   EXPECT_EQ(Label(), "x2");
   EXPECT_FALSE(bar_->playingAnimation);
+}
+
+TEST_F(FastFameLevelBarTest, AnAbsentStreakReadsZeroIsWrittenAndShowsX1) {
+  ASSERT_FALSE(store_.HasKey(std::string(Fenra::PrefKeys::FastFameLevel)));
+  Engine::Task<void> walk = bar_->Initialize();
+  ASSERT_TRUE(host_->RunUntil([&walk] { return walk.IsCompleted(); }, 1));
+  host_.Advance(0.5);
+  EXPECT_TRUE(store_.HasKey(std::string(Fenra::PrefKeys::FastFameLevel)));
+  EXPECT_EQ(PrefsHelper::FastFameLevel(), 0);
+  EXPECT_EQ(Label(), "x1");
+  EXPECT_EQ(Markers(), "C----");
+}
+
+TEST_F(FastFameLevelBarTest, AMarkerThatBecomesActiveStartsWithItsReachedLookHidden) {
+  Walk(2, 2);
+  ASSERT_TRUE(host_->RunUntil([this] { return walk_->IsCompleted(); }, 1));
+  host_.Advance(0.5);
+  ASSERT_EQ(Markers(), "DDC--");
+  Engine::Node* first = bar_->stepSamples[0].Get()->GetNode();
+  first->SetActive(false);
+  first->SetActive(true);
+  EXPECT_EQ(Markers(), "-DC--");
 }
 
 }  // namespace
