@@ -2,6 +2,8 @@
 
 #include "engine/log.h"
 
+#include <algorithm>
+
 namespace Engine::UI {
 
 void SkeletalGraphic::SetAnimation(int track, std::string clipName, bool loop) {
@@ -17,6 +19,15 @@ void SkeletalGraphic::SetAnimation(int track, std::string clipName, bool loop) {
 SkeletalGraphic::TrackEntry SkeletalGraphic::Current(int track) const {
   if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return {};
   return tracks_[static_cast<std::size_t>(track)];
+}
+
+bool SkeletalGraphic::SetSkin(const std::string& name) {
+  if (!skinNames_.empty() && std::find(skinNames_.begin(), skinNames_.end(), name) == skinNames_.end()) {
+    Log::Error("SkeletalGraphic::SetSkin() --> the artwork has no skin '{}'", name);
+    return false;
+  }
+  skin_ = name;
+  return true;
 }
 
 void SkeletalGraphic::UpdateSkeleton(float elapsedSeconds) {

@@ -7,8 +7,8 @@
 
 namespace Fenra::GameMode {
 
-// A progress list whose records the game makes rather than reads from content (the Main list and
-// the wheel's category lists): the record at position p has levelID = p in decimal, levelIndex = p,
+// A progress list whose records the game makes rather than reads from content (the Main and
+// FastFame lists and the wheel's category lists): the record at position p has levelID = p in decimal, levelIndex = p,
 // levelMode "", status Closed and empty stats and rewards. Records are only ever appended, five at
 // a time, when the list is empty or has no Closed record left, so ids and indices stay equal to the
 // position. Appended records reach the saved preferences with the next stored level result.

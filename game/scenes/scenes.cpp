@@ -22,9 +22,11 @@
 #include "game/menus/rating/rate_us_canvas_prefab.h"
 #include "game/menus/shop/shop_menu_prefab.h"
 #include "game/modes/complete_animation_prefab.h"
+#include "game/modes/fastfame/fastfame_mode_prefab.h"
 #include "game/modes/game_mode.h"
 #include "game/modes/daily/daily_mode_prefab.h"
 #include "game/modes/main/main_mode_prefab.h"
+#include "game/modes/play_canvas.h"
 #include "game/modes/wheel/wheel_mode_prefab.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
@@ -60,6 +62,7 @@ Events::ButtonManager* BuildManagers(Engine::Host& host) {
   GameMode::Main::AddMainLevelDataGroup(database);
   GameMode::DailyChallenge::AddDailyLevelDataGroup(database);
   GameMode::ZazirAvEzi::AddWheelLevelDataGroups(database);
+  GameMode::FastFame::AddFastFameLevelDataGroup(database);
   host.CreateNode("GameServerManager")->AddComponent<Database::GameServerManager>();
   host.CreateNode("SoundManager")->AddComponent<SoundManager>();
   host.CreateNode("VibrationManager")->AddComponent<VibrationManager>();
@@ -149,6 +152,10 @@ void BuildMainScene(Engine::Host& host) {
   GameMode::Main::BuildMainMode(modes);
   GameMode::DailyChallenge::BuildDailyMode(modes);
   GameMode::ZazirAvEzi::BuildWheelMode(modes);
+  // The plain play screen holds the run's place until the FastFame run screen replaces it.
+  GameMode::FastFame::BuildFastFameModeFrame(modes, [](Engine::Node* screen) -> GameMode::PlayCanvas* {
+    return screen->AddComponent<GameMode::PlayCanvas>();
+  });
   if (menu != nullptr) ConnectModeButtons(*menu, modes);
   // The character's reaction to a finished level, over the level's screens.
   GameMode::BuildCompleteAnimationCanvas(host);

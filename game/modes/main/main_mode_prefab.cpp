@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/modes/complete_animation.h"
+#include "game/modes/demo_fail_canvas_prefab.h"
 #include "game/modes/main/fail_canvas.h"
 #include "game/modes/main/game_mode.h"
 #include "game/modes/main/initial_canvas.h"
@@ -33,10 +34,8 @@ namespace {
 Fenra::GameMode::InitialCanvas* AddInitialScreen(Engine::Node* screen) { return screen->AddComponent<InitialCanvas>(); }
 
 Fenra::GameMode::FailCanvas* AddFailScreen(Engine::Node* screen) {
-  screen->AddComponent<Engine::UI::Image>()->SetColor(Prefab::kScreenDark);
   auto* fail = screen->AddComponent<FailCanvas>();
-  Engine::Node* label = Prefab::AddCenteredNode(screen, "DemoText", {0, 0}, {900, 200});
-  fail->demoText = Prefab::AddPlainLabel(label, "", 72, Prefab::kTextOnDark);
+  Fenra::GameMode::LayOutDemoFailCanvas(screen, fail);
   return fail;
 }
 

@@ -31,3 +31,22 @@ TEST(SkeletalGraphicTest, RecordsClipsPerTrackAndUpdates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkeletalGraphicTest, TakesOnlyTheSkinsTheArtworkListsOnceItListsThem) {
+  TestSupport::TestHost host;
+  auto* banner = host->CreateNode("banner")->AddComponent<Engine::UI::SkeletalGraphic>();
+  EXPECT_TRUE(banner->SetSkin("anything")) << "an artwork that lists no skins takes any name";
+  banner->SetSkinNames({"EN", "TR"});
+  EXPECT_TRUE(banner->SetSkin("TR"));
+  EXPECT_EQ(banner->Skin(), "TR");
+  TestSupport::CaptureLog log;
+  EXPECT_FALSE(banner->SetSkin("DE"));
+  EXPECT_EQ(banner->Skin(), "TR") << "a skin the artwork lacks leaves the one it wears";
+  EXPECT_EQ(log.CountErrors(), 1);
+  banner->SetSlotsToSetupPose();
+  EXPECT_EQ(banner->SetupPoseCount(), 1);
+}
+
+}  // namespace

@@ -142,14 +142,17 @@ TEST_F(GameManagerTest, CommitClearsBackActionsAndThePendingRequest) {
   // Without the main menu, which would answer the request by handing over to the mode.
   Engine::Destroy(host_->Find("MainMenu"));
   host_.Frame();
-  buttons->AddEventToBackButton(Fenra::Events::BackAction::Named(this, "close", [] {}));
+  const Fenra::Events::BackAction close = Fenra::Events::BackAction::Named(this, "close", [] {});
+  buttons->AddEventToBackButton(close);
   game_->GameModeRequest(Enums::GameMode::GameMode::FastFame);
   EXPECT_TRUE(game_->stateChangeRequest);
   EXPECT_EQ(game_->gameMode, Enums::GameMode::GameMode::FastFame);
   EXPECT_EQ(game_->GameState(), GameState::Main) << "a request changes no state by itself";
   game_->SetGameState(GameState::GameMode);
   EXPECT_FALSE(game_->stateChangeRequest);
-  EXPECT_TRUE(buttons->onBackButtonPressActions.empty());
+  // The mode entered by the commit may push its own action afterwards; the one pushed before is gone.
+  const auto& actions = buttons->onBackButtonPressActions;
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), close), 0);
   EXPECT_EQ(requests, 1);
 }
 

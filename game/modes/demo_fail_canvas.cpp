@@ -1,0 +1,20 @@
+#include "game/modes/demo_fail_canvas.h"
+
+#include "engine/awaiters.h"
+#include "engine/ui/text.h"
+#include "game/util/guard.h"
+
+namespace Fenra::GameMode {
+
+void DemoFailCanvas::Initialize() { StartTask(ShowDemoText()); }
+
+Engine::Task<void> DemoFailCanvas::ShowDemoText() {
+  if (Engine::UI::Text* text = demoText.Get()) {
+    text->SetText("Fail State");
+  } else {
+    Guard::Fail("FailCanvas.Initialize", "the demo text is missing");
+  }
+  co_await Engine::WaitSeconds(1.0);
+}
+
+}  // namespace Fenra::GameMode

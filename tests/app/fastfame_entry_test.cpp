@@ -1,0 +1,191 @@
+// The FastFame entry screen on the real game: the unlocked mode button opens it, the play button
+// spends a ticket and starts a run, an empty wallet opens the shop's ticket tab, and tickets refill
+// one per refill period up to their cap. The game runs over a copy of the assets whose FastFame
+// content is the test's own.
+#include "app/application.h"
+#include "app/script_runner.h"
+#include "engine/data_directory.h"
+#include "engine/date_time.h"
+#include "engine/host.h"
+#include "engine/node.h"
+#include "game/core/pref_keys.h"
+#include "game/core/prefs_helper.h"
+#include "game/data/item_extensions.h"
+#include "game/menus/shop/shop_popup.h"
+#include "game/modes/game_mode.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_directory.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace Items = Fenra::Extensions::Database::ExtensionMethods;
+using Mode = Enums::GameMode::GameMode;
+
+constexpr const char* kFastFameButton = "MainMenu/MenuCanvas/FastFameModeButton";
+constexpr const char* kEntryCanvas = "GameModes/FastFameGameMode/InitialCanvas";
+constexpr const char* kPlayButton = "GameModes/FastFameGameMode/InitialCanvas/Screen/PlayButton";
+constexpr int kRefillSeconds = 20;
+
+std::string ReadText(const std::filesystem::path& file) { return Engine::ReadFile(file).value_or(""); }
+
+// A FastFame level of three steps with three wrong answers each.
+nlohmann::ordered_json Level(int index) {
+  nlohmann::ordered_json level{{"index", index}, {"question", "Name something fast"}};
+  level["steps"] = nlohmann::ordered_json::array();
+  for (const char* right : {"cheetah", "rocket", "light"}) {
+    level["steps"].push_back({{"correctAnswer", right}, {"wrongAnswers", {"snail", "turtle", "sloth"}}});
+  }
+  return level;
+}
+
+class FastFameEntryRunTest : public ::testing::Test {
+ protected:
+  FastFameEntryRunTest() : dir_("fastfame-entry") {}
+
+  // The shipped assets, copied, with two FastFame levels of the test's own as the English content.
+  void MakeAssets() {
+    const char* shipped = std::getenv("TALLYQUEST_ASSETS_DIR");
+    ASSERT_NE(shipped, nullptr);
+    const std::filesystem::path assets = dir_.Path() / "assets";
+    std::filesystem::copy(shipped, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(assets / "levels/fastfame/en");
+    nlohmann::ordered_json paths = nlohmann::ordered_json::array();
+    for (int i = 0; i < 2; ++i) {
+      const std::string path = "levels/fastfame/en/level_00" + std::to_string(i) + ".json";
+      std::ofstream(assets / path) << Level(i).dump();
+      paths.push_back(path);
+    }
+    nlohmann::ordered_json groups = nlohmann::ordered_json::parse(ReadText(assets / "levels/groups.json"));
+    nlohmann::ordered_json kept = nlohmann::ordered_json::array();
+    for (const auto& group : groups) {
+      if (group.value("gameMode", -1) != static_cast<int>(Mode::FastFame)) kept.push_back(group);
+    }
+    kept.push_back({{"gameMode", static_cast<int>(Mode::FastFame)},
+                    {"language", 10},
+                    {"groupID", ""},
+                    {"levelMode", "FastFame"},
+                    {"levelResourcePaths", paths}});
+    std::ofstream(assets / "levels/groups.json") << kept.dump(2);
+    environment_.Set("TALLYQUEST_ASSETS_DIR", assets.string());
+  }
+
+  // Starts the game with FastFame open from the first level and a short ticket refill, and runs
+  // it onto the main menu.
+  void ReachMenu() {
+    MakeAssets();
+    if (HasFatalFailure()) return;
+    const std::filesystem::path remote = dir_.Path() / "remote.json";
+    std::ofstream(remote) << "{\"FastFameLevel\": 0, \"TicketRefillTime\": " << kRefillSeconds << "}";
+    std::filesystem::create_directories(dir_.Path() / "data");
+    std::ofstream(dir_.Path() / "data" / "settings.json") << "{\"remoteConfigFile\": \"" << remote.string() << "\"}";
+    app_ = std::make_unique<App::Application>(AppTests::HeadlessOptions(dir_.Path() / "data"));
+    std::string error;
+    ASSERT_TRUE(app_->Start(error)) << error;
+    RunScript("until Main 10000\nrun 6000\n");
+  }
+
+  void RunScript(const std::string& script) {
+    const App::ScriptRunner::Result result = AppTests::RunScript(*app_, script);
+    ASSERT_TRUE(result.ok) << result.message;
+  }
+
+  // Into the FastFame entry screen, until its play button shows.
+  void OpenEntry() {
+    RunScript("tap " + std::string(kFastFameButton) + "\nrun 4000\nexpect-state GameMode\n");
+    if (HasFatalFailure()) return;
+    ASSERT_NE(Controller(), nullptr);
+    ASSERT_EQ(Controller()->state, GameModeState::Initial);
+    ASSERT_TRUE(app_->GetHost().Find(kEntryCanvas)->ActiveInHierarchy());
+    ASSERT_TRUE(app_->GetHost().Find(kPlayButton)->ActiveInHierarchy());
+  }
+
+  Fenra::GameMode::GameMode* Controller() const {
+    Engine::Node* node = app_->GetHost().Find("GameModes/FastFameGameMode");
+    return node != nullptr ? node->GetComponent<Fenra::GameMode::GameMode>() : nullptr;
+  }
+
+  int AnalyticsCount(const std::string& name) const {
+    int count = 0;
+    std::istringstream lines(ReadText(dir_.Path() / "data" / "analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+      if (event.is_object() && event.value("name", "") == name) ++count;
+    }
+    return count;
+  }
+
+  TestSupport::TempDirectory dir_;
+  TestSupport::ScopedEnvironment environment_;
+  std::unique_ptr<App::Application> app_;
+};
+
+TEST_F(FastFameEntryRunTest, ThePlayButtonSpendsATicketLogsThePlayAndStartsTheRun) {
+  ReachMenu();
+  if (HasFatalFailure()) return;
+  OpenEntry();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Items::Count(ItemType::Ticket), 5);
+  EXPECT_EQ(AnalyticsCount("c_fastfame_play"), 0);
+  RunScript("tap " + std::string(kPlayButton) + "\nrun 1500\nexpect-state GameMode\n");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Items::Count(ItemType::Ticket), 4);
+  EXPECT_EQ(AnalyticsCount("c_fastfame_play"), 1);
+  EXPECT_EQ(Controller()->state, GameModeState::Play);
+  EXPECT_TRUE(app_->GetHost().Find("GameModes/FastFameGameMode/PlayCanvas")->ActiveInHierarchy());
+  app_->Shutdown();
+}
+
+TEST_F(FastFameEntryRunTest, WithoutATicketOrFreeTimeThePlayButtonOpensTheShopsTicketTab) {
+  ReachMenu();
+  if (HasFatalFailure()) return;
+  OpenEntry();
+  if (HasFatalFailure()) return;
+  Items::SetCount(ItemType::Ticket, 0);
+  const Engine::DateTime now = Engine::DateTimeSource::Current().Now();
+  Fenra::PrefsHelper::SetTime(std::string(Fenra::PrefKeys::FreeTicket), now - Engine::TimeSpan::FromMinutes(1));
+  RunScript("tap " + std::string(kPlayButton) + "\nrun 1500\n");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Items::Count(ItemType::Ticket), 0);
+  EXPECT_EQ(Controller()->state, GameModeState::Initial);
+  const Fenra::ShopPopup* shop = Fenra::ShopPopup::Instance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_TRUE(shop->IsShowing());
+  EXPECT_EQ(shop->CurrentTab(), Fenra::ShopTab::Ticket);
+  EXPECT_EQ(AnalyticsCount("c_fastfame_play"), 0);
+  app_->Shutdown();
+}
+
+TEST_F(FastFameEntryRunTest, TicketsRefillOnePerPeriodUpToTheirCap) {
+  ReachMenu();
+  if (HasFatalFailure()) return;
+  OpenEntry();
+  if (HasFatalFailure()) return;
+  const int cap = Items::Max(ItemType::Ticket);
+  ASSERT_EQ(cap, 5);
+  Items::SetCount(ItemType::Ticket, cap - 2);
+  Fenra::PrefsHelper::SetTime(std::string(Fenra::PrefKeys::LastTicketTime), Engine::DateTimeSource::Current().Now());
+  const std::string half = "run " + std::to_string(kRefillSeconds * 500) + "\n";
+  RunScript(half);
+  EXPECT_EQ(Items::Count(ItemType::Ticket), cap - 2) << "half a period refills nothing";
+  RunScript(half + "run 1500\n");
+  EXPECT_EQ(Items::Count(ItemType::Ticket), cap - 1);
+  RunScript("run " + std::to_string(kRefillSeconds * 1000) + "\n");
+  EXPECT_EQ(Items::Count(ItemType::Ticket), cap);
+  RunScript("run " + std::to_string(kRefillSeconds * 2000) + "\n");
+  EXPECT_EQ(Items::Count(ItemType::Ticket), cap) << "the cap holds";
+  app_->Shutdown();
+}
+
+}  // namespace
