@@ -164,12 +164,16 @@ LevelBarContinueModule* AddStreakBar(Node* parent, std::string name, Vector2 off
   return bar;
 }
 
-// A dimmed full-screen panel root (catching every press around the panel) with its white plate.
-Node* AddPanel(Node* screen, const char* name, Node** plate) {
-  Node* root = Kit::AddCoverImage(screen, name, Kit::kPopupDim);
-  *plate = Kit::AddImage(root, "Plate", {0, 0}, {940, 1060}, Kit::kPanelWhite, Kit::kRoundedSprite);
-  root->SetActive(false);
-  return root;
+// An inactive, dimmed full-screen panel root (catching every press around the panel) with its
+// white plate and the title on it; returns the plate.
+Node* AddPanel(Node* screen, const char* name, const char* title, Engine::WeakRef<Node>* root) {
+  Node* cover = Kit::AddCoverImage(screen, name, Kit::kPopupDim);
+  Node* plate = Kit::AddImage(cover, "Plate", {0, 0}, {940, 1060}, Kit::kPanelWhite, Kit::kRoundedSprite);
+  Kit::AddLabelChild(Kit::AddCenteredNode(plate, "Title", {0, 420}, {840, 110}), "Label", title, 60,
+                     Kit::kTextOnLight);
+  cover->SetActive(false);
+  *root = cover;
+  return plate;
 }
 
 Node* AddCaptionedButton(Node* parent, const char* name, Vector2 offset, Vector2 size, Color face,
@@ -181,11 +185,7 @@ Node* AddCaptionedButton(Node* parent, const char* name, Vector2 offset, Vector2
 
 ContinueModule* AddContinuePanel(Node* screen) {
   auto* module = screen->AddComponent<ContinueModule>();
-  Node* plate = nullptr;
-  Node* root = AddPanel(screen, "ContinuePanel", &plate);
-  module->parent = root;
-  Kit::AddLabelChild(Kit::AddCenteredNode(plate, "Title", {0, 420}, {840, 110}), "Label", "Keep your streak?", 60,
-                     Kit::kTextOnLight);
+  Node* plate = AddPanel(screen, "ContinuePanel", "Keep your streak?", &module->parent);
   Kit::AddLabelChild(Kit::AddCenteredNode(plate, "Body", {0, 300}, {840, 120}), "Label",
                      "Watch a video to pick again and keep your streak.", 40, Kit::kBodyText);
   module->levelBarContinueModule = AddStreakBar(plate, "LevelBar", {0, 110});
@@ -204,11 +204,7 @@ ContinueModule* AddContinuePanel(Node* screen) {
 
 QuitModule* AddQuitPanel(Node* screen) {
   auto* module = screen->AddComponent<QuitModule>();
-  Node* plate = nullptr;
-  Node* root = AddPanel(screen, "QuitPanel", &plate);
-  module->parent = root;
-  Kit::AddLabelChild(Kit::AddCenteredNode(plate, "Title", {0, 420}, {840, 110}), "Label", "Quit the run?", 60,
-                     Kit::kTextOnLight);
+  Node* plate = AddPanel(screen, "QuitPanel", "Quit the run?", &module->parent);
 
   Node* loseLevel = Kit::AddCenteredNode(plate, "LoseLevel", {0, 180}, {900, 400});
   Kit::AddLabelChild(Kit::AddCenteredNode(loseLevel, "Body", {0, 120}, {840, 110}), "Label",
