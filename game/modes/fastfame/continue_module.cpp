@@ -9,6 +9,7 @@
 #include "game/modes/fastfame/level_bar_continue_module.h"
 #include "game/ui/back_action.h"
 #include "game/ui/button_manager.h"
+#include "game/util/guard.h"
 
 namespace Fenra::GameMode::FastFame {
 
@@ -23,6 +24,13 @@ bool ContinueModule::Showing() const {
 
 Engine::Task<bool> ContinueModule::Show() {
   const Engine::WeakRef<ContinueModule> self(this);
+  if (parent.Get() == nullptr) {
+    // Nothing to show the offer on: taken as declined, so the run does not wait forever.
+    Fenra::Guard::Fail("ContinueModule.Show", "the panel is missing; the offer counts as declined");
+    hasSelect = true;
+    hasRewarded = false;
+    co_return false;
+  }
   hasClickButton = false;
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundType::SFX_UI_FastFame_Lose_LevelEnd_Panel);
   if (ButtonManager* buttons = ButtonManager::Instance()) {

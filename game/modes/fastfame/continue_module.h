@@ -29,7 +29,8 @@ class ContinueModule : public Engine::Component {
   bool hasClickButton = false;
 
   // Shows the panel and finishes with the choice (checked every 100 ms): true when a rewarded ad
-  // paid out. False, too, when the panel was closed from outside (Close) or is gone.
+  // paid out. False, too, when the panel was closed from outside (Close) or is gone; without a
+  // panel object it counts as declined at once (logged).
   Engine::Task<bool> Show();
   // Watch the ad.
   void OnClickContinue();

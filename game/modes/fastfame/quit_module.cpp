@@ -7,6 +7,7 @@
 #include "game/modes/fastfame/level_bar_continue_module.h"
 #include "game/ui/back_action.h"
 #include "game/ui/button_manager.h"
+#include "game/util/guard.h"
 
 namespace Fenra::GameMode::FastFame {
 
@@ -23,6 +24,7 @@ Engine::Task<bool> QuitModule::Show() {
   hasClickButton = false;
   hasSelect = false;
   quit = false;
+  if (parent.Get() == nullptr) co_return Fenra::Guard::Fail("QuitModule.Show", "the panel is missing", false);
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundType::SFX_UI_Appear_Generic);
   const bool streak = PrefsHelper::FastFameLevel() > 0;
   if (Engine::Node* lose = loseLevelObjects.Get()) lose->SetActive(streak);

@@ -29,7 +29,8 @@ class QuitModule : public Engine::Component {
   bool quit = false;
 
   // Shows the panel and finishes with the choice (checked every 100 ms): true to quit. False, too,
-  // when the panel was closed from outside (Close) or is gone.
+  // when the panel was closed from outside (Close) or is gone, and at once (logged, no choice
+  // made) without a panel object.
   Engine::Task<bool> Show();
   // Quit.
   void OnClickOk();

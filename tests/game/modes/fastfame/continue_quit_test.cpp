@@ -123,6 +123,16 @@ TEST_F(FastFameContinue, BackDeclinesButIsIgnoredWhileTheAdShows) {
   EXPECT_EQ(Stat("Point"), 0);
 }
 
+TEST_F(FastFameContinue, AnOfferWithoutItsPanelCountsAsDeclinedInsteadOfHangingTheRun) {
+  StartRun(Level(2), 1);
+  Offer()->parent = Engine::WeakRef<Engine::Node>();
+  Pick("wrong0-1");
+  ASSERT_TRUE(host_->RunUntil([this] { return successes_ > 0; }, 2, TestSupport::TestHost::kFrame));
+  EXPECT_EQ(Stat("Point"), 0);
+  EXPECT_EQ(Stat("ShowContinue"), 1);
+  EXPECT_TRUE(log.Contains("ContinueModule.Show"));
+}
+
 class FastFameQuit : public PlayFixture {};
 
 TEST_F(FastFameQuit, ConfirmingStoresNoPointsThroughTheQuitEndingAndResetsTheStreak) {
