@@ -26,7 +26,6 @@
 #include "game/modes/game_mode.h"
 #include "game/modes/daily/daily_mode_prefab.h"
 #include "game/modes/main/main_mode_prefab.h"
-#include "game/modes/play_canvas.h"
 #include "game/modes/wheel/wheel_mode_prefab.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
@@ -152,10 +151,7 @@ void BuildMainScene(Engine::Host& host) {
   GameMode::Main::BuildMainMode(modes);
   GameMode::DailyChallenge::BuildDailyMode(modes);
   GameMode::ZazirAvEzi::BuildWheelMode(modes);
-  // The plain play screen holds the run's place until the FastFame run screen replaces it.
-  GameMode::FastFame::BuildFastFameModeFrame(modes, [](Engine::Node* screen) -> GameMode::PlayCanvas* {
-    return screen->AddComponent<GameMode::PlayCanvas>();
-  });
+  GameMode::FastFame::BuildFastFameMode(modes);
   if (menu != nullptr) ConnectModeButtons(*menu, modes);
   // The character's reaction to a finished level, over the level's screens.
   GameMode::BuildCompleteAnimationCanvas(host);

@@ -11,6 +11,8 @@
 #include "game/modes/fastfame/level_bar.h"
 #include "game/modes/fastfame/level_data_group.h"
 #include "game/modes/fastfame/multiplier_module.h"
+#include "game/modes/fastfame/play_canvas.h"
+#include "game/modes/fastfame/play_prefab.h"
 #include "game/modes/fastfame/step_sample.h"
 #include "game/modes/demo_fail_canvas_prefab.h"
 #include "game/modes/fail_canvas.h"
@@ -157,6 +159,12 @@ Fenra::GameMode::ModeFrame BuildFastFameModeFrame(Engine::Node* parent, ScreenBu
   definition.success = std::move(success);
   definition.fail = fail ? std::move(fail) : ScreenBuilder<Fenra::GameMode::FailCanvas>(AddFailScreen);
   return Fenra::GameMode::BuildModeFrame(parent, definition);
+}
+
+Fenra::GameMode::ModeFrame BuildFastFameMode(Engine::Node* modesNode) {
+  return BuildFastFameModeFrame(modesNode, [](Engine::Node* screen) -> Fenra::GameMode::PlayCanvas* {
+    return BuildFastFamePlayCanvas(screen);
+  });
 }
 
 LevelDataGroup* AddFastFameLevelDataGroup(Engine::Node* databaseNode) {

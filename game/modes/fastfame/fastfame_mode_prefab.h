@@ -51,6 +51,11 @@ Fenra::GameMode::ModeFrame BuildFastFameModeFrame(Engine::Node* parent,
                                                   ScreenBuilder<Fenra::GameMode::SuccessCanvas> success = {},
                                                   ScreenBuilder<Fenra::GameMode::FailCanvas> fail = {});
 
+// The whole FastFame mode under the modes' node: the entry screen with the streak bar, the run
+// screen, the plain result screen and the placeholder fail screen. Nothing (logged) when the frame
+// cannot be built.
+Fenra::GameMode::ModeFrame BuildFastFameMode(Engine::Node* modesNode);
+
 // Adds the FastFame progress list (mode FastFame, group "") on a new child
 // "FastFameLevelDataGroup" of the data store's node. Null (logged) without a node.
 LevelDataGroup* AddFastFameLevelDataGroup(Engine::Node* databaseNode);
