@@ -136,10 +136,10 @@ TEST_F(GameServerManagerRaceTest, ScoreAndResultCallsSendScoreDataAndReadTheirRe
   LogIn();
   Answer("AddScoreTournamentRoom", "{\"taken\":true}");
   Answer("UpdateShowResultTournamentRoom", "");
-  EXPECT_TRUE(Await(manager_->AddScoreTournamentRoom(3, "k1")));
-  EXPECT_EQ(PayloadOf("AddScoreTournamentRoom"), R"({"score":3,"key":"k1"})");
+  EXPECT_TRUE(Await(manager_->AddScoreTournamentRoom(3, "k1", "up-1")));
+  EXPECT_EQ(PayloadOf("AddScoreTournamentRoom"), R"({"score":3,"key":"k1","uploadId":"up-1"})");
   EXPECT_TRUE(Await(manager_->UpdateShowResultTournamentRoom("k1"))) << "an empty reply still counts";
-  EXPECT_EQ(PayloadOf("UpdateShowResultTournamentRoom"), R"({"score":0,"key":"k1"})");
+  EXPECT_EQ(PayloadOf("UpdateShowResultTournamentRoom"), R"({"score":0,"key":"k1","uploadId":""})");
 
   Answer("AddScoreTournamentRoom", "");
   EXPECT_FALSE(Await(manager_->AddScoreTournamentRoom(1, "k1"))) << "an empty reply means not taken";
