@@ -6,12 +6,11 @@
 #include "game/data/enums.h"
 #include "game/data/item_extensions.h"
 #include "game/util/guard.h"
+#include "platform/random_identifier.h"
 
 #include <nlohmann/json.hpp>
-#include <openssl/rand.h>
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace Fenra::UI::Modules {
@@ -71,19 +70,11 @@ void ScoreUpload::Confirm(const ScoreUpload& upload) {
 }
 
 std::string ScoreUpload::NewId() {
-  std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    // Without the system's source, the id still differs between uploads of one player.
-    for (unsigned char& b : bytes) b = static_cast<unsigned char>(Engine::RandomSource::Current().Range(0, 256));
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (const unsigned char b : bytes) {
-    text += kHex[b >> 4];
-    text += kHex[b & 0x0f];
-  }
-  return text;
+  if (std::optional<std::string> id = Platform::RandomIdentifier()) return *id;
+  // Without the system's source, the id still differs between the uploads of one player.
+  std::string id;
+  for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[Engine::RandomSource::Current().Range(0, 16)];
+  return id;
 }
 
 }  // namespace Fenra::UI::Modules

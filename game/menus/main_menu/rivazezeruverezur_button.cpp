@@ -5,7 +5,6 @@
 #include "game/core/localization_manager.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
-#include "game/data/database.h"
 #include "game/data/game_server_manager.h"
 #include "game/data/race/race_module.h"
 #include "game/data/time_extensions.h"
@@ -20,6 +19,7 @@
 #include "game/popups/connection_failed_canvas.h"
 #include "game/ui/animation/animation_group.h"
 #include "game/ui/animation/ui_animation.h"
+#include "game/ui/widgets/game_mode_button.h"
 #include "game/util/guard.h"
 #include "platform/device.h"
 
@@ -39,29 +39,13 @@ std::string Translated(const std::string& text) {
   return localization->GetTranslatedText(text);
 }
 
-// The next Main level's levelIndex; none without a data store or a next level (logged).
-std::optional<int> NextMainLevelIndex() {
-  const Database::Database* database = Database::Database::Instance();
-  if (database == nullptr) {
-    return Guard::Warn("RivaZezEruverezurButton.NextLevel", "there is no data store", std::optional<int>());
-  }
-  const std::shared_ptr<Classes::LevelData> next = database->NextLevel(::Enums::GameMode::GameMode::Main, "");
-  if (next == nullptr) {
-    return Guard::Warn("RivaZezEruverezurButton.NextLevel", "there is no next Main level", std::optional<int>());
-  }
-  return next->levelIndex;
-}
-
 int RemoteRfpLevel() {
   if (const RemoteConfigManager* remote = RemoteConfigManager::Instance()) return remote->rfpLevel;
   return Constants::RemoteDefaults::rfpLevel;
 }
 
-// The next Main level has reached the level (false when it cannot be read).
-bool Reached(int level) {
-  const std::optional<int> index = NextMainLevelIndex();
-  return index.has_value() && *index >= level;
-}
+// The next Main level has reached the level.
+bool Reached(int level) { return GameModeButton::NextMainLevelIndex() >= level; }
 
 void SetText(const Engine::WeakRef<Engine::UI::Text>& label, std::string text) {
   if (Engine::UI::Text* target = label.Get()) target->SetText(std::move(text));
@@ -233,12 +217,7 @@ Engine::Task<void> RivaZezEruverezurButton::RunClick() {
     UI::Animation::UIAnimation* requirement = levelRequirementAnimation.Get();
     if (requirement == nullptr) co_return;
     requirement->GetNode()->SetActive(true);
-    std::string line = Translated("Available at Level *");
-    const std::string number = std::to_string(level);
-    for (std::size_t at = line.find('*'); at != std::string::npos; at = line.find('*', at + number.size())) {
-      line.replace(at, 1, number);
-    }
-    SetText(levelRequirementText, std::move(line));
+    SetText(levelRequirementText, GameModeButton::LevelRequirementText(level));
     Engine::Task<void> played = requirement->Play();
     co_await played;
     co_return;

@@ -8,7 +8,7 @@
 #include "game/data/race/score_data.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/scoped_clock.h"
-#include "tests/support/scoped_environment.h"
+#include "tests/support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::ScopedTimeZone;
 
 using namespace Fenra::UI::Modules;
 using Json = nlohmann::ordered_json;
@@ -76,24 +78,6 @@ TEST(RoomValueTest, MyPlayerDataFindsTheOwnEntryAndRefreshesEveryRank) {
   EXPECT_EQ(value.MyPlayerData(""), nullptr);
   EXPECT_EQ(value.MyPlayerData(), nullptr) << "no game-server manager, no own account";
 }
-
-// Puts the process in a time zone for a test (TZ, a POSIX zone text) and back afterwards.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const std::string& zone) {
-    environment_.emplace().Set("TZ", zone);
-    ::tzset();
-  }
-  ~ScopedTimeZone() {
-    environment_.reset();
-    ::tzset();
-  }
-  ScopedTimeZone(const ScopedTimeZone&) = delete;
-  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
- private:
-  std::optional<TestSupport::ScopedEnvironment> environment_;
-};
 
 TEST(RoomDataTest, EndTimeIsCreationPlusDurationOrNowWithoutAParsedValue) {
   const ScopedTimeZone zone("UTC0");
