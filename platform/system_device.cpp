@@ -1,10 +1,11 @@
 #include "platform/system_device.h"
 
+#include "platform/random_identifier.h"
+
 #include "engine/data_directory.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 
-#include <openssl/rand.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -14,7 +15,7 @@
 namespace Platform {
 namespace {
 
-constexpr std::size_t kIdentifierBytes = 16;
+constexpr std::size_t kIdentifierBytes = kRandomIdentifierBytes;
 constexpr int kHighestLanguage = 43;
 
 struct LanguageCode {
@@ -54,19 +55,6 @@ std::optional<std::string> NonEmptyEnvironment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::string(value);
-}
-
-std::optional<std::string> RandomIdentifier() {
-  std::array<unsigned char, kIdentifierBytes> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return std::nullopt;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (const unsigned char b : bytes) {
-    text += kHex[b >> 4];
-    text += kHex[b & 0x0f];
-  }
-  return text;
 }
 
 std::string_view TrimTrailingWhitespace(std::string_view text) {

@@ -7,6 +7,7 @@
 #include "game/core/remote_config_manager.h"
 #include "game/core/sound_manager.h"
 #include "game/data/game_server_manager.h"
+#include "game/data/race/race_module.h"
 #include "game/util/guard.h"
 #include "platform/device.h"
 
@@ -132,7 +133,11 @@ Engine::Task<void> GameManager::InitializeGameServer() {
     }
     co_return;
   }
-  // The race module joins here once it exists: it reads the player's room after the login.
+  // The race module reads the player's room and starts its timer once the player is logged in.
+  UI::Modules::RaceModule* race = UI::Modules::RaceModule::Current();
+  if (race == nullptr) co_return Guard::Warn("GameManager.InitializeGameServer", "there is no race module");
+  Engine::Task<void> initialized = race->Initialize();
+  co_await initialized;
 }
 
 }  // namespace Fenra

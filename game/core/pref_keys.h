@@ -29,6 +29,8 @@ inline constexpr std::string_view PlayTime = "PlayTime";
 inline constexpr std::string_view LastInterstitialTime = "LastInterstitialTime";
 inline constexpr std::string_view UsernameChangeCount = "UsernameChangeCount";
 inline constexpr std::string_view RfpLevel = "RfpLevel";
+// The race score upload sent and not yet confirmed: {"uploadId": text, "score": int}.
+inline constexpr std::string_view RaceScoreUpload = "RaceScoreUpload";
 
 // Date-time keys, read with PrefsHelper::GetTime and written with PrefsHelper::SetTime.
 inline constexpr std::string_view FreeTicket = "FreeTicket";

@@ -645,6 +645,7 @@ std::optional<RoomData> GameServerManager::ConvertToRoomData(std::string_view re
     return std::nullopt;
   }
   room.createDateTime = *created;
+  room.createUtcDateTime = RoomData::ParseCreateUtcTime(room.create_time).value_or(RoomData::LocalToUtc(*created));
 
   const auto isOwn = [&ownUserId](const Player& player) { return !ownUserId.empty() && player.userId == ownUserId; };
   auto& players = room.valueClass->players;
@@ -700,6 +701,7 @@ Engine::Task<std::optional<RoomData>> GameServerManager::GetTournamentRoom() {
     room.valueClass->duration = RemoteRfpDuration();
     room.valueClass->maxScore = 0;
     room.createDateTime = Engine::LocalNow();
+    room.createUtcDateTime = RoomData::LocalToUtc(room.createDateTime);
     co_return room;
   }
   co_return ConvertToRoomData(reply.Value());
@@ -722,13 +724,13 @@ Engine::Task<std::optional<RoomData>> GameServerManager::JoinTournamentRoom() {
   co_return ConvertToRoomData(reply.Value());
 }
 
-Engine::Task<bool> GameServerManager::AddScoreTournamentRoom(int score, std::string key) {
+Engine::Task<bool> GameServerManager::AddScoreTournamentRoom(int score, std::string key, std::string uploadId) {
   const Self self(this);
   Engine::Task<Result<GS::Client*>> gate = OpenCall("AddScoreTournamentRoom");
   const Result<GS::Client*> gated = co_await gate;
   if (!gated || gated.Value() == nullptr) co_return false;
   GS::Client* client = gated.Value();
-  const std::string payload = Classes::ToJsonText(UI::Modules::ScoreData{score, std::move(key)});
+  const std::string payload = Classes::ToJsonText(UI::Modules::ScoreData{score, std::move(key), std::move(uploadId)});
   Engine::Task<Result<std::string>> call = client->Rpc(*session_, std::string(AddScoreTournamentRoomRPC), payload);
   const Result<std::string> reply = co_await call;
   if (!self) co_return false;
@@ -745,7 +747,7 @@ Engine::Task<bool> GameServerManager::UpdateShowResultTournamentRoom(std::string
   const Result<GS::Client*> gated = co_await gate;
   if (!gated || gated.Value() == nullptr) co_return false;
   GS::Client* client = gated.Value();
-  const std::string payload = Classes::ToJsonText(UI::Modules::ScoreData{0, std::move(key)});
+  const std::string payload = Classes::ToJsonText(UI::Modules::ScoreData{0, std::move(key), {}});
   Engine::Task<Result<std::string>> call =
       client->Rpc(*session_, std::string(UpdateShowResultTournamentRoomRPC), payload);
   const Result<std::string> reply = co_await call;

@@ -197,7 +197,9 @@ class GameServerManager final : public SingletonBehaviour<GameServerManager, Sin
   // Joins (or creates) a room with BuildRoomCreateData().
   Engine::Task<std::optional<UI::Modules::RoomData>> JoinTournamentRoom();
   // Adds perfect answers to the room's score; true when the server took them (a non-empty reply).
-  Engine::Task<bool> AddScoreTournamentRoom(int score, std::string key);
+  // A non-empty upload id goes with them: the server counts an upload of an id it has already
+  // taken only once, and answers it as taken. Sent once: the client never sends it again by itself.
+  Engine::Task<bool> AddScoreTournamentRoom(int score, std::string key, std::string uploadId = {});
   // Tells the server the result has been shown; true for any reply.
   Engine::Task<bool> UpdateShowResultTournamentRoom(std::string key);
 

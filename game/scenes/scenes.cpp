@@ -16,6 +16,7 @@
 #include "game/core/vibration_manager.h"
 #include "game/data/database.h"
 #include "game/data/game_server_manager.h"
+#include "game/data/race/race_module.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_prefab.h"
 #include "game/menus/profile/avatar_offer_canvas_prefab.h"
@@ -26,6 +27,7 @@
 #include "game/modes/game_mode.h"
 #include "game/modes/daily/daily_mode_prefab.h"
 #include "game/modes/main/main_mode_prefab.h"
+#include "game/modes/main/play_canvas.h"
 #include "game/modes/wheel/wheel_mode_prefab.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
@@ -148,7 +150,9 @@ void BuildMainScene(Engine::Host& host) {
   BuildSplashCanvas(host);
   const MainMenuCanvas* menu = BuildMainMenu(host);
   Engine::Node* modes = host.CreateNode("GameModes");
-  GameMode::Main::BuildMainMode(modes);
+  const GameMode::Main::MainModeParts main = GameMode::Main::BuildMainMode(modes);
+  // A perfect pick plays the race cue while the player's race room is being raced.
+  if (main.play.canvas != nullptr) main.play.canvas->racePlaying = [] { return UI::Modules::RaceModule::Playing(); };
   GameMode::DailyChallenge::BuildDailyMode(modes);
   GameMode::ZazirAvEzi::BuildWheelMode(modes);
   GameMode::FastFame::BuildFastFameMode(modes);

@@ -466,6 +466,11 @@ struct CurlClient::Request {
   std::optional<std::string> body;
   Auth auth = Auth::Bearer;
   std::string token;
+  // False for a request that the server may act on twice when it arrives twice (a remote
+  // procedure with a payload): it is sent once, on a fresh connection, so neither a retried status
+  // nor libcurl itself (which sends a request again when a kept-alive connection turns out to be
+  // closed) can send it a second time.
+  bool resendable = true;
 };
 
 struct CurlClient::Answer {
@@ -925,7 +930,8 @@ void CurlClient::Wake() { curl_multi_wakeup(transport_->multi.get()); }
 
 void CurlClient::Settle(const std::shared_ptr<PendingCall>& call, Answer answer) {
   const Request& request = call->request;
-  if (!answer.transportError.has_value() && IsRetriedStatus(answer.status) && call->retries < options_.maxRetries) {
+  if (request.resendable && !answer.transportError.has_value() && IsRetriedStatus(answer.status) &&
+      call->retries < options_.maxRetries) {
     const int retry = ++call->retries;
     const std::int64_t wait = RetryWait(retry);
     Engine::Log::Warning("CurlClient: {} answered HTTP status {}; retry {} of {} in {} ms", request.label,
@@ -959,6 +965,7 @@ bool CurlClient::Begin(const Request& request, Answer* refused) {
   transport.url.assign(baseUrl_).append(request.path);
   if (!request.query.empty()) transport.url.append(1, '?').append(request.query);
   curl_easy_setopt(easy, CURLOPT_URL, transport.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, request.resendable ? 0L : 1L);
 
   const bool withBody = request.body.has_value();
   curl_slist* headers = withBody ? transport.withBody.get() : transport.withoutBody.get();
@@ -1169,6 +1176,7 @@ Engine::Task<Result<std::string>> CurlClient::Rpc(Session session, std::string i
     return Send<std::string>(BearerRequest(session, "GET", "GET /v2/rpc/{id}", path), &ReadRpcPayload);
   }
   Request request = BearerRequest(session, "POST", "POST /v2/rpc/{id}", path);
+  request.resendable = false;
   // The payload travels as one JSON string literal.
   request.body = BodyText(Json(std::move(*payload)));
   if (!request.body.has_value()) return Failed<std::string>(TransportError("the payload is not valid UTF-8"));

@@ -36,7 +36,10 @@ namespace Platform::GameServer {
 // address, the options, the header lists for the current token, the buffers) is made once and
 // reused. Answers 500, 502, 503 and 504 are tried again, at most maxRetries times, after a random
 // wait in [0, 2^n x retryBaseMs] ms before retry n (n from 1); every other answer, and every
-// transport failure, ends the call at once. Each attempt gives up after timeoutMs.
+// transport failure, ends the call at once. Each attempt gives up after timeoutMs. A remote
+// procedure with a payload may change the server's state (a race score is added) and is never
+// sent twice: it is not retried, and it goes on a connection of its own, because libcurl sends a
+// request again by itself when a kept-alive connection it reused turns out to be closed.
 //
 // Everything runs on the main thread, without a thread of its own: a call starts its transfer at
 // once, every frame moves the transfer on without blocking (at its start, before the queue is

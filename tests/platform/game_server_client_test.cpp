@@ -1187,6 +1187,52 @@ TEST_F(CurlClientLoopbackTest, StorageAndRemoteProceduresRoundTrip) {
   EXPECT_EQ(bad.Error().code, 3);
 }
 
+// A remote procedure with a payload (a race score) is sent once: neither a retried status nor a
+// kept-alive connection found closed sends it again, so the server never counts it twice. Calls
+// without a payload are still retried.
+TEST_F(CurlClientLoopbackTest, ARemoteProcedureWithAPayloadIsNeverSentAgainByTheClient) {
+  const Session session = Login("device-e2e-rpc-once-0001");
+  const std::string join = Json{{"time", 3600}, {"metaData", "{}"}, {"maxScore", 30}}.dump();
+  const auto joined = Run(client_->Rpc(session, "JoinTournamentRoom", join));
+  ASSERT_TRUE(joined.Ok()) << joined.Error().message;
+  const std::string key = Json::parse(joined.Value()).value("key", "");
+  const std::string score = Json{{"score", 2}, {"key", key}, {"uploadId", ""}}.dump();
+  const auto scoreOnServer = [this, &session] {
+    const auto room = server_.RoomOf(session.userId);
+    return room.has_value() && !room->players.empty() ? room->players.front().score : -1;
+  };
+
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"a retried status", [this] { server_.FailNext(1, 503, "/v2/rpc/"); }},
+      {"a kept-alive connection closed without an answer",
+       [this, &session] {
+         ASSERT_TRUE(Run(client_->GetAccount(session)).Ok());  // a connection to reuse
+         server_.DropNext(1, "/v2/rpc/");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    server_.ClearRequests();
+    const auto sent = Run(client_->Rpc(session, "AddScoreTournamentRoom", score));
+    EXPECT_FALSE(sent.Ok());
+    EXPECT_EQ(server_.RequestsTo("/v2/rpc/").size(), 1u) << "sent once";
+    server_.ClearFaults();
+  }
+  EXPECT_EQ(scoreOnServer(), 0);
+  ASSERT_TRUE(Run(client_->Rpc(session, "AddScoreTournamentRoom", score)).Ok());
+  EXPECT_EQ(scoreOnServer(), 2);
+
+  server_.ClearRequests();
+  server_.FailNext(1, 503, "/v2/rpc/");
+  EXPECT_TRUE(Run(client_->Rpc(session, "GetTournamentRoom", std::nullopt)).Ok());
+  EXPECT_EQ(server_.RequestsTo("/v2/rpc/").size(), 2u) << "a call without a payload is retried";
+}
+
 TEST_F(CurlClientLoopbackTest, InjectedFaultsAreRetriedOrReported) {
   const Session session = Login("device-e2e-faults-0001");
   server_.ClearRequests();

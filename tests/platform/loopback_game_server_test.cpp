@@ -901,6 +901,54 @@ TEST_F(LoopbackGameServerTest, ScoresClampAtTheTargetAndFinishersArePlacedInOrde
   }
 }
 
+// An upload sent again after its answer was lost carries the same upload id: the room counts it
+// once and answers it as taken, even once the race is over; another id, or none, counts anew.
+TEST_F(LoopbackGameServerTest, AScoreUploadRepeatedWithTheSameIdIsCountedOnce) {
+  server_.SetTokenLifetimes(std::chrono::hours(24), std::chrono::hours(48));  // outlive the room
+  const Player a = NewPlayer("device-0000265");
+  const Player b = NewPlayer("device-0000266");
+  const std::string key = RoomOfReply(Rpc(a, "JoinTournamentRoom", JoinPayload(3600, 30)))["key"];
+  Rpc(b, "JoinTournamentRoom", JoinPayload(3600, 30));
+  const auto upload = [&key](int score, const std::string& id) {
+    return Json{{"score", score}, {"key", key}, {"uploadId", id}}.dump();
+  };
+  const auto scoreOf = [this](const Player& player) {
+    const auto room = server_.RoomOf(player.userId);
+    for (const auto& p : room->players) {
+      if (p.userId == player.userId) return p.score;
+    }
+    return -1;
+  };
+  struct Step {
+    const Player* player;
+    int score;
+    std::string id;
+    bool advanceToTheEnd;
+    bool taken;
+    int scoreAfter;
+  };
+  const Step steps[] = {
+      {&a, 3, "up-1", false, true, 3},
+      {&a, 3, "up-1", false, true, 3},  // the same upload again: not counted twice
+      {&a, 2, "up-2", false, true, 5},
+      {&a, 2, "", false, true, 7},      // without an id every upload counts
+      {&a, 2, "", false, true, 9},
+      {&b, 4, "up-1", false, true, 4},  // another player's upload of the same id is its own
+      {&a, 3, "up-1", true, true, 9},   // the race is over, the repeat still answers as taken
+      {&a, 1, "up-3", false, false, 9},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.player->userId + " +" + std::to_string(step.score) + " " + step.id);
+    if (step.advanceToTheEnd) server_.AdvanceClock(std::chrono::seconds(3600));
+    const Reply reply = Rpc(*step.player, "AddScoreTournamentRoom", upload(step.score, step.id));
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(!reply.json["payload"].get<std::string>().empty(), step.taken);
+    EXPECT_EQ(scoreOf(*step.player), step.scoreAfter);
+  }
+  EXPECT_EQ(Rpc(a, "AddScoreTournamentRoom", Json{{"score", 1}, {"key", key}, {"uploadId", 5}}.dump()).status, 400)
+      << "an upload id that is not text";
+}
+
 TEST_F(LoopbackGameServerTest, ScoresAreRefusedOutsideARunningSeat) {
   server_.SetTokenLifetimes(std::chrono::hours(24), std::chrono::hours(48));  // outlive the room
   using MakePayload = std::function<std::string(const Player&, const std::string&)>;

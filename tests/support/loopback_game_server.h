@@ -43,7 +43,9 @@
 //   caller seated in that room, while the room is running (now < create_time + duration) and
 //   while the caller's score is below maxScore. The score grows by n, clamped at maxScore;
 //   reaching maxScore gives completedRank = the room's next finishing place (0, 1, 2, ...).
-//   Taken: the room. Refused: payload "".
+//   Taken: the room. Refused: payload "". An optional "uploadId" (text) names the upload: a
+//   second upload of an id the room has taken from that player changes nothing and answers the
+//   room as taken (its first answer may have been lost), whatever the room's state is now.
 // - "UpdateShowResultTournamentRoom", payload {"score":0,"key":"<room key>"}: for a player
 //   listed in the room, sets hasShowResult 1 and frees the player from the room (the next
 //   "GetTournamentRoom" answers "", the next join seats it anew); the player stays listed.
@@ -62,6 +64,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -309,6 +312,8 @@ class LoopbackGameServer {
   struct Room {
     RaceRoom data;
     int nextCompletedRank = 0;
+    // (user id, upload id) of every score upload taken with an id.
+    std::set<std::pair<std::string, std::string>> takenUploads;
   };
   struct Caller {
     std::string userId;

@@ -32,10 +32,12 @@ int PositiveOr(const Json& payload, const char* name, int fallback) {
   return value > 0 && value <= std::numeric_limits<int>::max() ? static_cast<int>(value) : fallback;
 }
 
-// {"score": n, "key": "..."}; none when either has the wrong type or the score is negative.
+// {"score": n, "key": "...", "uploadId": "..."}; none when one has the wrong type or the score is
+// negative. The upload id is optional.
 struct ScoreData {
   std::int64_t score = 0;
   std::string key;
+  std::string uploadId;
 };
 std::optional<ScoreData> ReadScoreData(const std::string& payload, bool scoreRequired) {
   const std::optional<Json> object = PayloadObject(payload);
@@ -44,6 +46,10 @@ std::optional<ScoreData> ReadScoreData(const std::string& payload, bool scoreReq
   const auto key = object->find("key");
   if (key == object->end() || !key->is_string()) return std::nullopt;
   data.key = key->get<std::string>();
+  if (const auto upload = object->find("uploadId"); upload != object->end()) {
+    if (!upload->is_string()) return std::nullopt;
+    data.uploadId = upload->get<std::string>();
+  }
   const auto score = object->find("score");
   if (score == object->end()) {
     if (scoreRequired) return std::nullopt;
@@ -159,9 +165,11 @@ RpcOutcome LoopbackGameServer::AddScoreTournamentRoom(const RpcCall& call) {
   Room& room = roomIt->second;
   const auto player = std::find_if(room.data.players.begin(), room.data.players.end(),
                                    [&call](const RacePlayer& entry) { return entry.userId == call.userId; });
-  if (player == room.data.players.end() || StatusOf(room.data) != RoomRunning || player->score >= room.data.maxScore) {
-    return refused;
-  }
+  if (player == room.data.players.end()) return refused;
+  const std::pair<std::string, std::string> upload{call.userId, data->uploadId};
+  if (!data->uploadId.empty() && room.takenUploads.count(upload) != 0) return RpcOutcome::Payload(RoomText(room));
+  if (StatusOf(room.data) != RoomRunning || player->score >= room.data.maxScore) return refused;
+  if (!data->uploadId.empty()) room.takenUploads.insert(upload);
   player->score = static_cast<int>(std::min<std::int64_t>(room.data.maxScore, player->score + data->score));
   if (player->score >= room.data.maxScore) player->completedRank = room.nextCompletedRank++;
   return RpcOutcome::Payload(RoomText(room));

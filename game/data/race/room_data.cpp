@@ -47,13 +47,54 @@ constexpr auto kRoomData = JsonFields::Fields("RoomData", Key("collection", &Roo
 
 }  // namespace
 
+Engine::DateTime RoomData::tournamentEndUtcTime() const {
+  return createUtcDateTime.AddSeconds(valueClass.has_value() ? valueClass->duration : 0);
+}
+
 Engine::DateTime RoomData::tournamentEndTime() const {
   if (!valueClass.has_value()) return Engine::LocalNow();
-  return createDateTime.AddSeconds(valueClass->duration);
+  return UtcToLocal(tournamentEndUtcTime());
+}
+
+Engine::TimeSpan RoomData::TimeLeft() const {
+  if (!valueClass.has_value()) return {};
+  return tournamentEndUtcTime() - UtcNow();
 }
 
 bool RoomData::HasCompleted() const {
-  return !key.empty() && valueClass.has_value() && tournamentEndTime() < Engine::LocalNow();
+  return !key.empty() && valueClass.has_value() && tournamentEndUtcTime() < UtcNow();
+}
+
+Engine::DateTime RoomData::UtcNow() { return LocalToUtc(Engine::LocalNow()); }
+
+Engine::DateTime RoomData::LocalToUtc(Engine::DateTime local) {
+  // mktime reads the zone afresh, so a changed TZ is followed.
+  std::tm fields{};
+  fields.tm_year = local.Year() - 1900;
+  fields.tm_mon = local.Month() - 1;
+  fields.tm_mday = local.Day();
+  fields.tm_hour = local.Hour();
+  fields.tm_min = local.Minute();
+  fields.tm_sec = local.Second();
+  fields.tm_isdst = -1;
+  const std::time_t instant = std::mktime(&fields);
+  std::tm utc{};
+  if (instant == static_cast<std::time_t>(-1) || ::gmtime_r(&instant, &utc) == nullptr) return local;
+  return Engine::DateTime::Make(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                                local.Millisecond())
+      .value_or(local);
+}
+
+Engine::DateTime RoomData::UtcToLocal(Engine::DateTime utc) {
+  // localtime_r need not read the zone again by itself.
+  ::tzset();
+  const auto instant = static_cast<std::time_t>(
+      UnixSeconds(utc.Year(), utc.Month(), utc.Day(), utc.Hour(), utc.Minute(), utc.Second()));
+  std::tm fields{};
+  if (::localtime_r(&instant, &fields) == nullptr) return utc;
+  return Engine::DateTime::Make(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+                                fields.tm_min, fields.tm_sec, utc.Millisecond())
+      .value_or(utc);
 }
 
 RoomData RoomData::Empty() {
@@ -63,7 +104,15 @@ RoomData RoomData::Empty() {
   return room;
 }
 
-std::optional<Engine::DateTime> RoomData::ParseCreateTime(std::string_view text) {
+namespace {
+
+// The fields of a creation time and its zone's offset from UTC in seconds (none: no zone given).
+struct CreateTime {
+  Engine::DateTime fields;
+  std::optional<int> offsetSeconds;
+};
+
+std::optional<CreateTime> ReadCreateTime(std::string_view text) {
   std::size_t pos = 0;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
   if (!Digits(text, pos, 4, year) || !Expect(text, pos, '-') || !Digits(text, pos, 2, month) ||
@@ -88,9 +137,9 @@ std::optional<Engine::DateTime> RoomData::ParseCreateTime(std::string_view text)
     if (pos == start) return std::nullopt;
   }
   // Validates the fields (month, day of month, hour, ...).
-  const auto local = Engine::DateTime::Make(year, month, day, hour, minute, second, millisecond);
-  if (!local.has_value()) return std::nullopt;
-  if (pos == text.size()) return local;
+  const auto fields = Engine::DateTime::Make(year, month, day, hour, minute, second, millisecond);
+  if (!fields.has_value()) return std::nullopt;
+  if (pos == text.size()) return CreateTime{*fields, std::nullopt};
 
   int offsetSeconds = 0;
   if (text[pos] == 'Z' || text[pos] == 'z') {
@@ -108,12 +157,23 @@ std::optional<Engine::DateTime> RoomData::ParseCreateTime(std::string_view text)
     return std::nullopt;
   }
   if (pos != text.size()) return std::nullopt;
+  return CreateTime{*fields, offsetSeconds};
+}
 
-  const auto instant = static_cast<std::time_t>(UnixSeconds(year, month, day, hour, minute, second) - offsetSeconds);
-  std::tm fields{};
-  if (::localtime_r(&instant, &fields) == nullptr) return std::nullopt;
-  return Engine::DateTime::Make(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
-                                fields.tm_sec, millisecond);
+}  // namespace
+
+std::optional<Engine::DateTime> RoomData::ParseCreateTime(std::string_view text) {
+  const std::optional<CreateTime> read = ReadCreateTime(text);
+  if (!read) return std::nullopt;
+  if (!read->offsetSeconds) return read->fields;
+  return UtcToLocal(read->fields.AddSeconds(-*read->offsetSeconds));
+}
+
+std::optional<Engine::DateTime> RoomData::ParseCreateUtcTime(std::string_view text) {
+  const std::optional<CreateTime> read = ReadCreateTime(text);
+  if (!read) return std::nullopt;
+  if (!read->offsetSeconds) return LocalToUtc(read->fields);
+  return read->fields.AddSeconds(-*read->offsetSeconds);
 }
 
 void to_json(nlohmann::ordered_json& j, const RoomData& value) {

@@ -30,16 +30,31 @@ struct RoomData {
 
   // Parsed from value; none until parsed.
   std::optional<RoomValue> valueClass;
-  // Parsed from create_time, in local time (the zone of Engine::LocalNow()).
+  // Parsed from create_time, in local time (the zone of Engine::LocalNow()), for display.
   Engine::DateTime createDateTime;
+  // Parsed from create_time, in UTC: what the race's end is counted from.
+  Engine::DateTime createUtcDateTime;
 
   // The key of the placeholder room meaning "no room yet".
   static constexpr std::string_view NewRoomKey = "new";
 
-  // createDateTime plus the duration; the current local time when the room has no parsed value.
+  // The race's end: createUtcDateTime plus the duration, in UTC, so that a change of the local
+  // zone or of daylight saving time never moves it.
+  Engine::DateTime tournamentEndUtcTime() const;
+  // The race's end in local time; the current local time when the room has no parsed value.
   Engine::DateTime tournamentEndTime() const;
-  // A key, a parsed value and an end time before the current local time.
+  // From now to the race's end, counted in UTC (negative once it is over); zero when the room has
+  // no parsed value.
+  Engine::TimeSpan TimeLeft() const;
+  // A key, a parsed value and an end before now, compared in UTC.
   bool HasCompleted() const;
+
+  // The current local time (Engine::LocalNow()) in UTC, through the process's time zone (TZ).
+  static Engine::DateTime UtcNow();
+  // A local date-time of the process's zone in UTC, and back. A local time that a daylight-saving
+  // change skips or repeats is taken as the C library's mktime takes it.
+  static Engine::DateTime LocalToUtc(Engine::DateTime local);
+  static Engine::DateTime UtcToLocal(Engine::DateTime utc);
 
   // The room the race starts with: no key, a parsed value with status READY, duration 0,
   // maxScore 0 and no players.
@@ -50,6 +65,9 @@ struct RoomData {
   // or nothing. A time with a zone is converted to the local zone; one without is taken as local
   // time already. None for anything else, or a date-time that does not exist.
   static std::optional<Engine::DateTime> ParseCreateTime(std::string_view text);
+  // The same text as a UTC date-time: a time with a zone is moved by its offset, one without is
+  // taken as local time and converted.
+  static std::optional<Engine::DateTime> ParseCreateUtcTime(std::string_view text);
 };
 
 void to_json(nlohmann::ordered_json& j, const RoomData& value);

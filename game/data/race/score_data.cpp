@@ -7,7 +7,8 @@ namespace {
 
 using JsonFields::Key;
 
-constexpr auto kScoreData = JsonFields::Fields("ScoreData", Key("score", &ScoreData::score), Key("key", &ScoreData::key));
+constexpr auto kScoreData = JsonFields::Fields("ScoreData", Key("score", &ScoreData::score), Key("key", &ScoreData::key),
+                                               Key("uploadId", &ScoreData::uploadId));
 
 }  // namespace
 

@@ -2,8 +2,10 @@
 
 #include "engine/log.h"
 #include "game/core/game_manager.h"
+#include "game/core/prefs_helper.h"
 #include "game/data/wallet.h"
 #include "game/menus/main_menu/main_menu_reward.h"
+#include "game/menus/main_menu/rivazezeruverezur_button.h"
 #include "game/ui/widgets/game_mode_button.h"
 #include "game/ui/widgets/game_mode_button_animations.h"
 
@@ -56,6 +58,18 @@ Engine::Task<void> MainMenuCanvas::HideAndCommit(::GameState state) {
   game->SetGameState(state);
 }
 
+Engine::Task<void> MainMenuCanvas::StartShow() {
+  if (RivaZezEruverezurButton* race = rivaZezEruverezurButton.Get()) race->GetNode()->SetActive(false);
+  return MenuCanvas::StartShow();
+}
+
+Engine::Task<void> MainMenuCanvas::ShowRaceButton() {
+  RivaZezEruverezurButton* race = rivaZezEruverezurButton.Get();
+  if (race == nullptr) co_return;
+  Engine::Task<void> shown = race->Show();
+  co_await shown;
+}
+
 void MainMenuCanvas::CompleteShow() {
   MenuCanvas::CompleteShow();
   StartTask(Refresh());
@@ -68,6 +82,10 @@ bool MainMenuCanvas::ModeRequested() {
 
 Engine::Task<void> MainMenuCanvas::Refresh() {
   if (ModeRequested()) co_return;
+  if (PrefsHelper::RFPHasPlay()) {
+    Engine::Task<void> raceShown = ShowRaceButton();
+    co_await raceShown;
+  }
   if (Database::Wallet::Wallet::HaveCache()) {
     if (MainMenuReward* reward = MainMenuReward::Instance()) {
       Engine::Task<void> rewarded = reward->Show();
@@ -85,9 +103,14 @@ Engine::Task<void> MainMenuCanvas::Refresh() {
     co_await unlocked;
   }
   if (ModeRequested()) co_return;
+  // The later arrival steps (profile, ranks, tutorials, daily reward) join before the race
+  // button as their screens are built.
+  if (!PrefsHelper::RFPHasPlay()) {
+    Engine::Task<void> raceShown = ShowRaceButton();
+    co_await raceShown;
+    if (ModeRequested()) co_return;
+  }
   if (GameModeButtonAnimations* idle = gameModeButtonAnimations.Get()) idle->Play();
-  // The later arrival steps (profile, ranks, tutorials, daily reward, race entry)
-  // join here as their screens are built.
 }
 
 }  // namespace Fenra

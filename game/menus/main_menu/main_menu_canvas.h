@@ -11,6 +11,7 @@ namespace Fenra {
 
 class GameModeButton;
 class GameModeButtonAnimations;
+class RivaZezEruverezurButton;
 
 // The main menu: the owner of the game while the state is Main. It shows itself when the state
 // becomes Main and hides itself when the state leaves it; while it owns the state it answers a
@@ -25,19 +26,25 @@ class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceR
   Engine::WeakRef<GameModeButton> wofButton;
   // Their idle loop: started when the arrival has ended; it stops as the menu's canvas hides.
   Engine::WeakRef<GameModeButtonAnimations> gameModeButtonAnimations;
+  // The race entry button of the home page: hidden at the start of every arrival, brought in by
+  // its own Show during the arrival.
+  Engine::WeakRef<RivaZezEruverezurButton> rivaZezEruverezurButton;
 
   static MainMenuCanvas* Instance() { return instance; }
 
-  // The arrival sequence: the pending rewards (MainMenuReward) when the wallet holds any, then the
-  // unlocks of the mode buttons (Main, FastFame, the wheel, one after another), then their idle
-  // loop starts. It ends
-  // early whenever a game mode has been requested meanwhile. Completes when it ends.
+  // The arrival sequence: the race button's Show when the race screen has been opened since the
+  // last race ended (RFPHasPlay), the pending rewards (MainMenuReward) when the wallet holds any,
+  // then the unlocks of the mode buttons (Main, FastFame, the wheel, one after another), the race
+  // button's Show when RFPHasPlay is false, then the mode buttons' idle loop starts. It ends early
+  // whenever a game mode has been requested meanwhile. Completes when it ends.
   virtual Engine::Task<void> Refresh();
 
   // The state-commit and request handlers (public for the game's wiring and tests).
   void OnGameStateChanged(::GameState from, ::GameState to);
   void OnGameStateChangeRequest(::GameState state);
 
+  // Hides the race button, then starts the show.
+  Engine::Task<void> StartShow() override;
   // Runs the show's completion, then starts Refresh as work of the menu.
   void CompleteShow() override;
 
@@ -47,6 +54,7 @@ class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceR
 
  private:
   Engine::Task<void> HideAndCommit(::GameState state);
+  Engine::Task<void> ShowRaceButton();
   // A game mode has been requested since the last commit.
   static bool ModeRequested();
 

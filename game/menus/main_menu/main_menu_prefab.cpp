@@ -8,6 +8,8 @@
 #include "game/data/enums.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_reward.h"
+#include "game/menus/main_menu/rivazezeruverezur_button.h"
+#include "game/menus/main_menu/rivazezeruverezur_button_prefab.h"
 #include "game/tutorial/tutorial_part.h"
 #include "game/ui/animation/animation_group.h"
 #include "game/ui/animation/color_animation.h"
@@ -156,6 +158,8 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   idle->fastFameButton = menu->fastFameButton;
   idle->wofButton = menu->wofButton;
   menu->gameModeButtonAnimations = idle;
+  RivaZezEruverezurButton* race = BuildRivaZezEruverezurButton(canvas);
+  menu->rivaZezEruverezurButton = race;
   // The first tutorial step lifts the Main mode button above the overlay.
   TutorialPart::Mark(menu->mainButton->GetNode(), TutorialPartIds::MainModeButton);
 
@@ -165,6 +169,9 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   reward->uiElement = overlay->AddComponent<UI::UIElement>();
   reward->coinStartPosition = RectTransform::Of(overlay);
   reward->popularityStartPosition = RectTransform::Of(overlay);
+  // The perfect answers uploaded to the race fly to the race button.
+  reward->perfectStartPosition = RectTransform::Of(overlay);
+  if (race != nullptr) reward->perfectEndPosition = RectTransform::Of(race->GetNode());
   overlay->SetActive(false);
 
   canvas->SetActive(false);

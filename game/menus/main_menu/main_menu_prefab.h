@@ -12,7 +12,8 @@ class MainMenuCanvas;
 // (what shows and hides) holds the background, the title, the coin and popularity counters, the
 // mode buttons "MainModeButton" (captioned with the next Main level), "FastFameModeButton" and
 // "WheelModeButton" (each with its cover "Locked" and the unlock level in "Locked/Requirement"),
-// and their idle loop.
+// and their idle loop, and the race entry button "RivaZezEruverezurButton" (hidden until the arrival
+// shows it).
 MainMenuCanvas* BuildMainMenu(Engine::Host& host);
 
 }  // namespace Fenra

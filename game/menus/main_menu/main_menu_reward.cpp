@@ -6,13 +6,19 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/sound_manager.h"
 #include "game/data/database.h"
+#include "game/data/game_server_manager.h"
 #include "game/data/item_extensions.h"
+#include "game/data/race/race_module.h"
+#include "game/data/race/score_upload.h"
 #include "game/data/wallet.h"
 #include "game/ui/item_particle_animation_manager.h"
 #include "game/ui/ui_element.h"
+#include "game/util/guard.h"
+#include "platform/device.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Fenra {
 
@@ -35,14 +41,37 @@ void CreditPopularity() {
 
 }  // namespace
 
+bool MainMenuReward::CanShowPerfectParticles() {
+  const Platform::Device* device = Platform::Device::Current();
+  const Database::GameServerManager* server = Database::GameServerManager::Instance();
+  return device != nullptr && device->InternetReachable() && server != nullptr && server->clientActive &&
+         CacheCount(ItemType::PerfectAnswer) > 0;
+}
+
 Engine::Task<void> MainMenuReward::Show() {
   if (!Database::Wallet::Wallet::HaveCache()) co_return;
-  // The race module offers the pending perfect answers to the player's race room here and flies
-  // them when the room accepts them. Until then nothing is uploaded and they stay pending.
-  const bool uploaded = false;
+  const Engine::WeakRef<MainMenuReward> self(this);
+  // The pending perfect answers go to the player's race room first. The upload is saved with its
+  // id before it is sent and, once the room has taken it, forgotten together with the perfect
+  // answers it carried, so an upload whose answer is lost is sent again, as the same upload, at a
+  // later arrival; refused or unsent, the perfect answers stay pending.
+  std::optional<UI::Modules::ScoreUpload> upload;
+  bool uploaded = false;
+  if (CanShowPerfectParticles()) {
+    UI::Modules::RaceModule* race = UI::Modules::RaceModule::Current();
+    upload = UI::Modules::ScoreUpload::ForPending(CacheCount(ItemType::PerfectAnswer));
+    if (race == nullptr) {
+      Guard::Warn("MainMenuReward.Show", "there is no race module; the perfect answers stay pending");
+    } else if (upload) {
+      Engine::Task<bool> sent = race->AddScore(upload->score, upload->uploadId);
+      uploaded = co_await sent;
+      if (!self) co_return;
+    }
+  }
+  if (uploaded) UI::Modules::ScoreUpload::Confirm(*upload);
   const int pendingCoins = CacheCount(ItemType::Coin);
   const int pendingPopularity = CacheCount(ItemType::PopularityPoint);
-  if (pendingCoins == 0 && pendingPopularity == 0) co_return;
+  if (pendingCoins == 0 && pendingPopularity == 0 && !uploaded) co_return;
 
   Engine::WeakRef<UI::UIElement> element = uiElement;
   if (!element) {
@@ -89,6 +118,14 @@ Engine::Task<void> MainMenuReward::Show() {
       } else {
         co_await flight;
       }
+    }
+    if (uploaded) {
+      SetRaised(perfectCanvas, true);
+      // The icons only show what went to the race: the perfect answers left the wallet's pending
+      // amount when the room took them.
+      Engine::Task<void> flight = flights->PlayAnimation(ItemType::PerfectAnswer, perfectStartPosition.Get(),
+                                                         perfectEndPosition.Get(), upload->score, {}, {}, {});
+      co_await flight;
     }
   }
 

@@ -17,7 +17,8 @@ class UIElement;
 namespace Fenra {
 
 // The main-menu overlay on which what the player earned away from the menu (the wallet's pending
-// coins and popularity points) flies into the counters and is credited as it lands. One instance.
+// coins and popularity points) flies into the counters and is credited as it lands, and the
+// pending perfect answers, once uploaded to the player's race room, fly to the race. One instance.
 class MainMenuReward final : public SingletonBehaviour<MainMenuReward, SingleInstanceRule::FirstWins> {
  public:
   static MainMenuReward* Instance() { return instance; }
@@ -42,11 +43,18 @@ class MainMenuReward final : public SingletonBehaviour<MainMenuReward, SingleIns
   // that offers them).
   std::function<void()> openRankRewards;
 
-  // Nothing unless the wallet holds a pending amount. Otherwise shows the overlay and flies the
-  // pending coins (five icons, each crediting pending / 5, the last also the rest) and the pending popularity (credited
-  // whole at the first landing icon) to their counters, clearing both pending amounts; then hides
-  // and, when a rank reward waits, opens the rank rewards. Pending perfect answers stay pending.
+  // Nothing unless the wallet holds a pending amount. Otherwise, when CanShowPerfectParticles,
+  // first offers the pending perfect answers to the race room (RaceModule::AddScore, with the
+  // saved upload's id: ScoreUpload); taken, they leave the pending amount at once. Then, unless only
+  // perfect answers are pending and the room did not take them, shows the overlay and flies the
+  // pending coins (five icons, each crediting pending / 5, the last also the rest) and the pending
+  // popularity (credited whole at the first landing icon) to their counters, clearing both pending
+  // amounts, and after them one perfect-answer icon for each perfect answer taken; then hides and,
+  // when a rank reward waits, opens the rank rewards. Perfect answers not taken stay pending.
   Engine::Task<void> Show();
+
+  // The device is reachable, the game-server client is active and perfect answers are pending.
+  static bool CanShowPerfectParticles();
 };
 
 }  // namespace Fenra

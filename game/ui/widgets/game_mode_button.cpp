@@ -70,6 +70,15 @@ bool GameModeButton::IsOpen(Mode mode) {
   return prefs->GetInt(OpenPrefKey(mode), 0) == 1;
 }
 
+std::string GameModeButton::LevelRequirementText(int level) {
+  std::string line = Translated("Available at Level *");
+  const std::string number = std::to_string(level);
+  for (std::size_t at = line.find('*'); at != std::string::npos; at = line.find('*', at + number.size())) {
+    line.replace(at, 1, number);
+  }
+  return line;
+}
+
 bool GameModeButton::Blocks(const Classes::GameModeRequirement& requirement) {
   if (requirement.requirementType != RequirementType::NetworkConnection) return false;
   const RemoteConfigManager* remote = RemoteConfigManager::Instance();
@@ -191,14 +200,7 @@ void GameModeButton::OnPointerDownHasDisable() {
     return;
   }
   if (const std::optional<int> unlockLevel = UnlockLevel(gameMode)) {
-    if (Engine::UI::Text* text = requirementText.Get()) {
-      std::string line = Translated("Available at Level *");
-      const std::string number = std::to_string(*unlockLevel);
-      for (std::size_t at = line.find('*'); at != std::string::npos; at = line.find('*', at + number.size())) {
-        line.replace(at, 1, number);
-      }
-      text->SetText(std::move(line));
-    }
+    if (Engine::UI::Text* text = requirementText.Get()) text->SetText(LevelRequirementText(*unlockLevel));
   }
   PlayTogether(*this, requirementAnimations);
 }

@@ -77,6 +77,9 @@ class GameModeButton : public UI::Base::Button {
   static std::optional<int> UnlockLevel(::Enums::GameMode::GameMode mode);
   // Whether the mode's unlock has been saved.
   static bool IsOpen(::Enums::GameMode::GameMode mode);
+  // The translation of "Available at Level *" with every "*" replaced by the level: the text of a
+  // level requirement (a locked mode's, the race's).
+  static std::string LevelRequirementText(int level);
 
  protected:
   void OnEnable() override;

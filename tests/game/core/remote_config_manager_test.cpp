@@ -305,7 +305,7 @@ TEST_F(RemoteConfigManagerTest, SuccessfulFetchCopiesTheRemoteValuesIntoTheField
       {"InitialCoin", std::string("250")},
       {"Double_Booster_Appear", 12.0},
       {"Delete_Booster_Price", std::string("1,2,3")},
-      {"rfpRewards", std::string("1/2|3/4")},
+      {"rfpRewards", std::string("1/2|3/4|5/6|7/8|9/10")},
       {"VipAvatarOrder", std::string("6,5,4")},
       {"FastFameLevel", 4.0},
       {"ZazirAvEziLevel", 6.0},
@@ -321,7 +321,7 @@ TEST_F(RemoteConfigManagerTest, SuccessfulFetchCopiesTheRemoteValuesIntoTheField
   EXPECT_EQ(manager_->InitialCoin, 250);
   EXPECT_EQ(manager_->Double_Booster_Appear, 12);
   EXPECT_EQ(manager_->Delete_Booster_Price, "1,2,3");
-  EXPECT_EQ(manager_->rfpRewards, "1/2|3/4");
+  EXPECT_EQ(manager_->rfpRewards, "1/2|3/4|5/6|7/8|9/10");
   EXPECT_EQ(manager_->VipAvatarOrder, "6,5,4");
   EXPECT_EQ(manager_->FastFameLevel, 4);
   EXPECT_EQ(manager_->ZazirAvEziLevel, 6);
@@ -559,9 +559,11 @@ TEST_F(RemoteConfigManagerTest, PriceAndRewardTextsWithAnAmountOutsideTheRangeKe
       {"Delete_Booster_Price", "-1,100,180", false},
       // The middle number is read by nothing.
       {"Delete_Booster_Price", "20,-100,180", true},
-      {"rfpRewards", "1000000/0|0/1000000", true},
-      {"rfpRewards", "200/250/9|0/0", true},
-      {"rfpRewards", "200/1000001|0/0", false},
+      {"rfpRewards", "1000000/0|0/1000000|0/0|0/0|0/0", true},
+      // Five places of one coins/popularity pair each, nothing else.
+      {"rfpRewards", "200/250/9|0/0|0/0|0/0|0/0", false},
+      {"rfpRewards", "1000000/0|0/1000000", false},
+      {"rfpRewards", "200/1000001|0/0|0/0|0/0|0/0", false},
       {"rfpRewards", "-5/250", false},
       // Beyond 32 bits: the race could not read it either.
       {"rfpRewards", "3000000000/0", false},

@@ -6,7 +6,7 @@
 #include "game/core/remote_config_manager.h"
 #include "game/data/enums.h"
 #include "tests/game/data/game_server_fixture.h"
-#include "tests/support/scoped_environment.h"
+#include "tests/support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,6 +21,7 @@ namespace {
 using Fenra::Database::GameServerManager;
 using Fenra::UI::Modules::RoomData;
 using TestSupport::FakeGameServerClient;
+using TestSupport::ScopedTimeZone;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kMe = "me";
@@ -59,25 +60,6 @@ std::vector<std::string> Ids(const RoomData& room) {
 std::optional<RoomData> Convert(const std::string& reply) {
   return GameServerManager::ConvertToRoomData(reply, kMe, GameServerManager::DefaultAvatarCount);
 }
-
-// Sets the process's time zone for a test and puts the previous one back.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const std::string& zone) {
-    environment_.emplace();
-    environment_->Set("TZ", zone);
-    ::tzset();
-  }
-  ~ScopedTimeZone() {
-    environment_.reset();
-    ::tzset();
-  }
-  ScopedTimeZone(const ScopedTimeZone&) = delete;
-  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
- private:
-  std::optional<TestSupport::ScopedEnvironment> environment_;
-};
 
 class GameServerManagerRaceTest : public TestSupport::GameServerFixture {
  protected:
@@ -136,10 +118,10 @@ TEST_F(GameServerManagerRaceTest, ScoreAndResultCallsSendScoreDataAndReadTheirRe
   LogIn();
   Answer("AddScoreTournamentRoom", "{\"taken\":true}");
   Answer("UpdateShowResultTournamentRoom", "");
-  EXPECT_TRUE(Await(manager_->AddScoreTournamentRoom(3, "k1")));
-  EXPECT_EQ(PayloadOf("AddScoreTournamentRoom"), R"({"score":3,"key":"k1"})");
+  EXPECT_TRUE(Await(manager_->AddScoreTournamentRoom(3, "k1", "up-1")));
+  EXPECT_EQ(PayloadOf("AddScoreTournamentRoom"), R"({"score":3,"key":"k1","uploadId":"up-1"})");
   EXPECT_TRUE(Await(manager_->UpdateShowResultTournamentRoom("k1"))) << "an empty reply still counts";
-  EXPECT_EQ(PayloadOf("UpdateShowResultTournamentRoom"), R"({"score":0,"key":"k1"})");
+  EXPECT_EQ(PayloadOf("UpdateShowResultTournamentRoom"), R"({"score":0,"key":"k1","uploadId":""})");
 
   Answer("AddScoreTournamentRoom", "");
   EXPECT_FALSE(Await(manager_->AddScoreTournamentRoom(1, "k1"))) << "an empty reply means not taken";

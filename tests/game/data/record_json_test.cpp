@@ -128,7 +128,7 @@ std::vector<RecordCase> Cases() {
       Case("RoomValue", room, {"duration", "maxPlayerCount", "playerCount", "status", "maxScore", "players"},
            Missing::Reset),
       Case("RoomData", roomData, {"collection", "key", "user_id", "create_time", "value"}, Missing::Reset, {"value"}),
-      Case("ScoreData", Race::ScoreData{6, "room-1"}, {"score", "key"}, Missing::Reset),
+      Case("ScoreData", Race::ScoreData{6, "room-1", "upload-1"}, {"score", "key", "uploadId"}, Missing::Reset),
   };
 }
 

@@ -5,6 +5,7 @@
 #include "game/core/game_manager.h"
 #include "game/data/wallet.h"
 #include "game/modes/game_mode.h"
+#include "game/modes/main/play_canvas.h"
 #include "game/modes/play_canvas.h"
 #include "game/popups/quit_game_canvas.h"
 #include "game/tutorial/tutorial_manager.h"
@@ -12,9 +13,12 @@
 #include "game/ui/ui_element.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/fake_race_module.h"
 #include "tests/support/test_host.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -82,6 +86,42 @@ TEST_F(MainSceneTest, TheSceneConnectsTheGameManagersServicesAndTheBackKeysHooks
   host_.Frames(30);
   ASSERT_NE(quit->uiElement.Get(), nullptr);
   EXPECT_TRUE(quit->uiElement->IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+// The Main play screen plays its race cue while the race module's room is raced: a room with a
+// parsed value in PLAYING; no module, no room, a room without a value or in another status: none.
+TEST_F(MainSceneTest, TheMainPlayScreensRaceCueFollowsTheRaceModulesRoom) {
+  auto* main = host_->Find("GameModes/MainGameMode")->GetComponent<Fenra::GameMode::GameMode>();
+  ASSERT_NE(main, nullptr);
+  auto* play = dynamic_cast<Fenra::GameMode::Main::PlayCanvas*>(main->playCanvas.Get());
+  ASSERT_NE(play, nullptr);
+  ASSERT_TRUE(play->racePlaying);
+  EXPECT_FALSE(play->racePlaying()) << "no race module";
+
+  TestSupport::FakeRaceModule race;
+  struct Case {
+    const char* name;
+    std::optional<Fenra::UI::Modules::RoomData> room;
+    bool playing;
+  };
+  Fenra::UI::Modules::RoomData unparsed = TestSupport::FakeRaceModule::Room("room-1", ::RoomStatus::PLAYING);
+  unparsed.valueClass.reset();
+  const Case cases[] = {
+      {"no room", std::nullopt, false},
+      {"a room being raced", TestSupport::FakeRaceModule::Room("room-1", ::RoomStatus::PLAYING), true},
+      {"a room not started", TestSupport::FakeRaceModule::Room("new", ::RoomStatus::READY), false},
+      {"a result waiting", TestSupport::FakeRaceModule::Room("room-1", ::RoomStatus::WAIT_CLAIM), false},
+      {"a room without a parsed value", unparsed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    race.room = c.room;
+    EXPECT_EQ(play->racePlaying(), c.playing);
+  }
 }
 
 }  // namespace

@@ -8,15 +8,20 @@
 #include "game/data/race/score_data.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/scoped_clock.h"
+#include "tests/support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+using TestSupport::ScopedTimeZone;
 
 using namespace Fenra::UI::Modules;
 using Json = nlohmann::ordered_json;
@@ -75,21 +80,74 @@ TEST(RoomValueTest, MyPlayerDataFindsTheOwnEntryAndRefreshesEveryRank) {
 }
 
 TEST(RoomDataTest, EndTimeIsCreationPlusDurationOrNowWithoutAParsedValue) {
+  const ScopedTimeZone zone("UTC0");
   ScopedClock clock(Engine::DateTime::Clamped(2024, 5, 1, 12, 0, 0));
   RoomData room;
   room.key = "room-1";
   EXPECT_EQ(room.tournamentEndTime(), clock.Clock().Now());
+  EXPECT_EQ(room.TimeLeft(), Engine::TimeSpan());
   EXPECT_FALSE(room.HasCompleted());
 
   room.valueClass = RoomValue{};
   room.valueClass->duration = 3600;
-  room.createDateTime = Engine::DateTime::Clamped(2024, 5, 1, 11, 30, 0);
+  room.createUtcDateTime = Engine::DateTime::Clamped(2024, 5, 1, 11, 30, 0);
   EXPECT_EQ(room.tournamentEndTime(), Engine::DateTime::Clamped(2024, 5, 1, 12, 30, 0));
+  EXPECT_EQ(room.TimeLeft(), Engine::TimeSpan::FromMinutes(30));
   EXPECT_FALSE(room.HasCompleted());
   clock.Clock().Set(Engine::DateTime::Clamped(2024, 5, 1, 12, 30, 1));
   EXPECT_TRUE(room.HasCompleted());
   room.key.clear();
   EXPECT_FALSE(room.HasCompleted());
+}
+
+// A room's end is its creation instant plus the duration, compared with now in UTC: the local
+// zone, and a change of daylight saving time inside the race, never move it.
+TEST(RoomDataTest, TheRaceEndsAtCreationPlusDurationInUtcWhateverTheLocalZone) {
+  struct Case {
+    const char* zone;  // POSIX TZ text
+    const char* createTime;
+    Engine::DateTime utcEnd;
+    // Local wall times: the end, a second before it and a second after it.
+    Engine::DateTime localEnd;
+    Engine::DateTime before;
+    Engine::DateTime after;
+  };
+  using D = Engine::DateTime;
+  const Case cases[] = {
+      {"UTC0", "2024-05-01T10:00:00Z", D::Clamped(2024, 5, 1, 11, 0, 0), D::Clamped(2024, 5, 1, 11, 0, 0), D::Clamped(2024, 5, 1, 10, 59, 59),
+       D::Clamped(2024, 5, 1, 11, 0, 1)},
+      {"JST-9", "2024-05-01T10:00:00Z", D::Clamped(2024, 5, 1, 11, 0, 0), D::Clamped(2024, 5, 1, 20, 0, 0), D::Clamped(2024, 5, 1, 19, 59, 59),
+       D::Clamped(2024, 5, 1, 20, 0, 1)},
+      {"EST5EDT,M3.2.0,M11.1.0", "2024-05-01T10:00:00Z", D::Clamped(2024, 5, 1, 11, 0, 0), D::Clamped(2024, 5, 1, 7, 0, 0),
+       D::Clamped(2024, 5, 1, 6, 59, 59), D::Clamped(2024, 5, 1, 7, 0, 1)},
+      // The same instant written with another zone's offset.
+      {"JST-9", "2024-05-01T12:00:00+02:00", D::Clamped(2024, 5, 1, 11, 0, 0), D::Clamped(2024, 5, 1, 20, 0, 0), D::Clamped(2024, 5, 1, 19, 59, 59),
+       D::Clamped(2024, 5, 1, 20, 0, 1)},
+      // Created at 01:30 CET; clocks jump from 02:00 to 03:00 during the race, which ends at 03:30
+      // CEST, not at 02:30.
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "2024-03-31T00:30:00Z", D::Clamped(2024, 3, 31, 1, 30, 0), D::Clamped(2024, 3, 31, 3, 30, 0),
+       D::Clamped(2024, 3, 31, 3, 29, 59), D::Clamped(2024, 3, 31, 3, 30, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.createTime);
+    const ScopedTimeZone zone(c.zone);
+    ScopedClock clock(c.before);
+    RoomData room;
+    room.key = "room-1";
+    room.create_time = c.createTime;
+    room.valueClass = RoomValue{};
+    room.valueClass->duration = 3600;
+    const auto utc = RoomData::ParseCreateUtcTime(room.create_time);
+    ASSERT_TRUE(utc.has_value());
+    room.createUtcDateTime = *utc;
+    EXPECT_EQ(room.tournamentEndUtcTime(), c.utcEnd);
+    EXPECT_EQ(room.tournamentEndTime(), c.localEnd);
+    EXPECT_EQ(room.TimeLeft(), Engine::TimeSpan::FromSeconds(1));
+    EXPECT_FALSE(room.HasCompleted());
+    clock.Clock().Set(c.after);
+    EXPECT_EQ(room.TimeLeft(), Engine::TimeSpan::FromSeconds(-1));
+    EXPECT_TRUE(room.HasCompleted());
+  }
 }
 
 TEST(RoomDataTest, TheEmptyRoomHasNoKeyAndAReadyValueWithoutPlayers) {
@@ -133,70 +191,86 @@ TEST(RaceJsonTest, RoomFormsReadMissingFieldsAsEmptyAndAcceptNumbersAsTextAndBac
             R"({"duration":60,"maxPlayerCount":0,"playerCount":0,"status":1,"maxScore":0,"players":[{"userId":"7","score":3,"hasShowResult":0,"metadata":"","completedRank":0,"rank":0}]})");
 }
 
-TEST(RaceJsonTest, ScoreDataIsWrittenScoreThenKey) {
-  EXPECT_EQ(Fenra::Classes::ToJsonText(ScoreData{5, "room \"1\""}), R"({"score":5,"key":"room \"1\""})");
+TEST(RaceJsonTest, ScoreDataIsWrittenScoreThenKeyThenUploadId) {
+  EXPECT_EQ(Fenra::Classes::ToJsonText(ScoreData{5, "room \"1\"", "u-1"}),
+            R"({"score":5,"key":"room \"1\"","uploadId":"u-1"})");
   ScoreData read;
   from_json(Json::parse(R"({"key":"k","score":2})"), read);
   EXPECT_EQ(read.score, 2);
   EXPECT_EQ(read.key, "k");
+  EXPECT_EQ(read.uploadId, "");
+  from_json(Json::parse(R"({"uploadId":"u-2","key":"k","score":2})"), read);
+  EXPECT_EQ(read.uploadId, "u-2");
 }
 
-TEST(RewardsTest, TheRewardTextGivesCoinsAndPopularityPerPlace) {
-  TestSupport::CaptureLog log;
-  struct Case {
-    const char* text;
-    std::vector<int> coin;
-    std::vector<int> popularity;
-    bool warned;
-  };
-  const Case cases[] = {
-      {"200/250|100/150|50/50|0/0|0/0", {200, 100, 50, 0, 0}, {250, 150, 50, 0, 0}, false},
-      {"10/20/30|5/6/7/8", {10, 5}, {20, 6}, false},
-      {"10|x/5|7/", {10, 0, 7}, {0, 5, 0}, true},
-  };
-  for (const Case& c : cases) {
-    log.Clear();
-    Rewards rewards;
-    rewards.coin = {1, 2, 3, 4, 5, 6, 7};
-    rewards.Initialize(c.text);
-    EXPECT_EQ(rewards.coin, c.coin) << c.text;
-    EXPECT_EQ(rewards.popularity, c.popularity) << c.text;
-    EXPECT_EQ(log.Contains("Rewards.Initialize", Engine::LogLevel::Warning), c.warned) << c.text;
-  }
-}
-
-TEST(RewardsTest, ParseReadsWhatInitializeReadsWithoutAWarningAndRefusesTheRest) {
+TEST(RewardsTest, ParseTakesExactlyFiveCoinAndPopularityPairsAndRefusesEveryOtherText) {
   TestSupport::CaptureLog log;
   struct Case {
     const char* text;
     bool parsed;
+    std::vector<int> coin;
+    std::vector<int> popularity;
   };
   const Case cases[] = {
-      {"200/250|100/150|50/50|0/0|0/0", true},
-      {"10/20/30|5/6/7/8", true},
-      {"-5/250", true},
-      {"2147483647/0", true},
-      {"2147483648/0", false},
-      {"10|x/5|7/", false},
-      {"200|100/150", false},
-      {"200/250|", false},
-      {"/5", false},
-      {" 1/2", false},
-      {"", false},
+      {"200/250|100/150|50/50|0/0|0/0", true, {200, 100, 50, 0, 0}, {250, 150, 50, 0, 0}},
+      {"2147483647/0|1/2|3/4|5/6|7/8", true, {2147483647, 1, 3, 5, 7}, {0, 2, 4, 6, 8}},
+      {"007/1|0/0|0/0|0/0|0/0", true, {7, 0, 0, 0, 0}, {1, 0, 0, 0, 0}},
+      // Too few or too many places.
+      {"200/250|100/150|50/50|0/0", false, {}, {}},
+      {"200/250|100/150|50/50|0/0|0/0|0/0", false, {}, {}},
+      {"200/250|100/150|50/50|0/0|0/0|", false, {}, {}},
+      // A place that is not one coins/popularity pair.
+      {"10/20/30|1/2|3/4|5/6|7/8", false, {}, {}},
+      {"200|100/150|50/50|0/0|0/0", false, {}, {}},
+      {"200/|100/150|50/50|0/0|0/0", false, {}, {}},
+      {"/5|100/150|50/50|0/0|0/0", false, {}, {}},
+      // Amounts that are not plain decimal digits within the int range.
+      {"-5/250|100/150|50/50|0/0|0/0", false, {}, {}},
+      {"+5/250|100/150|50/50|0/0|0/0", false, {}, {}},
+      {" 1/2|100/150|50/50|0/0|0/0", false, {}, {}},
+      {"1/2 |100/150|50/50|0/0|0/0", false, {}, {}},
+      {"x/5|100/150|50/50|0/0|0/0", false, {}, {}},
+      {"1.5/2|100/150|50/50|0/0|0/0", false, {}, {}},
+      {"2147483648/0|1/2|3/4|5/6|7/8", false, {}, {}},
+      {"", false, {}, {}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     log.Clear();
     const auto parsed = Rewards::Parse(c.text);
-    EXPECT_FALSE(log.Contains("Rewards", Engine::LogLevel::Warning)) << c.text;
-    Rewards initialized;
-    initialized.Initialize(c.text);
-    const bool warned = log.Contains("Rewards.Initialize", Engine::LogLevel::Warning);
-    ASSERT_EQ(parsed.has_value(), c.parsed) << c.text;
-    EXPECT_EQ(warned, !c.parsed) << c.text;
+    EXPECT_FALSE(log.Contains("Rewards", Engine::LogLevel::Warning));
+    ASSERT_EQ(parsed.has_value(), c.parsed);
     if (!parsed) continue;
-    EXPECT_EQ(parsed->coin, initialized.coin) << c.text;
-    EXPECT_EQ(parsed->popularity, initialized.popularity) << c.text;
+    EXPECT_EQ(parsed->coin, c.coin);
+    EXPECT_EQ(parsed->popularity, c.popularity);
   }
+}
+
+TEST(RewardsTest, InitializeTakesTheBuiltInRewardsWithAWarningWhenTheTextDoesNotParse) {
+  TestSupport::CaptureLog log;
+  struct Case {
+    const char* text;
+    bool fallsBack;
+  };
+  const Case cases[] = {
+      {"1/2|3/4|5/6|7/8|9/10", false},
+      {"10|x/5|7/", true},
+      {"10/20/30|5/6/7/8", true},
+      {"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    log.Clear();
+    Rewards rewards;
+    rewards.coin = {1, 2, 3, 4, 5, 6, 7};
+    rewards.Initialize(c.text);
+    EXPECT_EQ(log.Contains("Rewards.Initialize", Engine::LogLevel::Warning), c.fallsBack);
+    const auto expected = Rewards::Parse(c.fallsBack ? Rewards::kBuiltInText : std::string_view(c.text));
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(rewards.coin, expected->coin);
+    EXPECT_EQ(rewards.popularity, expected->popularity);
+  }
+  EXPECT_EQ(Rewards::Parse(Rewards::kBuiltInText)->coin, (std::vector<int>{200, 100, 50, 0, 0}));
 }
 
 }  // namespace
