@@ -24,6 +24,7 @@
 #include "game/modes/complete_animation_prefab.h"
 #include "game/modes/game_mode.h"
 #include "game/modes/main/main_mode_prefab.h"
+#include "game/modes/race/race_prefab.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
 #include "game/popups/quit_game_canvas.h"
@@ -151,6 +152,7 @@ void BuildMainScene(Engine::Host& host) {
   BuildShopMenu(popups);
   BuildSpecialAvatarCanvas(popups);
   BuildRateUsCanvas(popups);
+  UI::Modules::BuildRaceScreen(popups);
   BuildPopups(popups);
   BuildTutorialManager(popups);
   ConnectServices(host.CreateNode("GameManager")->AddComponent<GameManager>(), buttons);
