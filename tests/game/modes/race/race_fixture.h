@@ -4,6 +4,7 @@
 #include "engine/node.h"
 #include "engine/prefs_store.h"
 #include "engine/random.h"
+#include "engine/resource_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads/my_ad_manager.h"
@@ -43,6 +44,7 @@ namespace RaceTests {
 // The platform doubles, the credential store and the loopback game server outlive the scene.
 struct RaceServices {
   RaceServices() {
+    previousResources = Engine::ResourceStore::SetCurrent(&resources);
     previousCredentials = Platform::CredentialStore::SetCurrent(&credentials);
     previousRandom = Engine::RandomSource::SetCurrent(&random);
     started = server.Start();
@@ -62,10 +64,14 @@ struct RaceServices {
     server.Stop();
     Engine::RandomSource::SetCurrent(previousRandom);
     Platform::CredentialStore::SetCurrent(previousCredentials);
+    Engine::ResourceStore::SetCurrent(previousResources);
   }
   RaceServices(const RaceServices&) = delete;
   RaceServices& operator=(const RaceServices&) = delete;
 
+  // The data store reads its rank table from the assets.
+  Engine::ResourceStore resources{Engine::ResourceStore::DefaultRoot()};
+  Engine::ResourceStore* previousResources = nullptr;
   TestSupport::TempDirectory dir{"race-module"};
   TestSupport::FakeDevice device;
   TestSupport::FakeAnalytics analytics;

@@ -2,6 +2,7 @@
 
 #include "engine/input.h"
 #include "engine/ui/slider.h"
+#include "game/ui/animation/anchored_position_animation.h"
 #include "engine/ui/text.h"
 #include "game/core/analytics_events.h"
 #include "game/core/prefs_helper.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -212,6 +215,8 @@ TEST_P(RivaZezEruverezurClaimTest, TheFirstFinisherIsPaidItsPlacesRewardAfterThe
   EXPECT_EQ(CacheCount(ItemType::PopularityPoint), 250);
   EXPECT_EQ(ServerEntry(Me())->hasShowResult, 1);
   EXPECT_EQ(server.RequestsTo("/v2/rpc/UpdateShowResultTournamentRoom").size(), 1u);
+  EXPECT_FALSE(log.Contains("reward is paid all the same")) << "the popularity points did not reach the leaderboard";
+  EXPECT_FALSE(server.RequestsTo("/v2/leaderboard").empty());
   const int doubled = GetParam().rewarded ? 1 : 0;
   EXPECT_EQ(analytics.Count(std::string(Fenra::AnalyticsEvents::ShopRewarded)), doubled);
   EXPECT_EQ(analytics.Count(std::string(Fenra::AnalyticsEvents::RivaZezEruverezurDoubleClaim)), doubled);
@@ -314,6 +319,42 @@ TEST_F(RivaZezEruverezurTest, APlaceOutsideTheRewardTableEarnsNothing) {
   ASSERT_TRUE(ScreenClosed());
   EXPECT_EQ(CacheCount(ItemType::Coin), 0);
   EXPECT_EQ(CacheCount(ItemType::PopularityPoint), 0);
+}
+
+// A step of the claim that fails (here its click animation, which has lost its markers) does not
+// leave the claim half done: the result is sent, the reward paid and the screen closed.
+TEST_F(RivaZezEruverezurTest, AClaimWhoseStepFailsStillEndsWithTheOverlayDownAndTheBackKeyOn) {
+  LogIn();
+  PutRoom({MeAt(30, 0), Bot("runner", 10)});
+  OpenFinishedRace(parts_.completePage);
+  auto* broken = parts_.claimButton->GetNode()->AddComponent<Fenra::UI::Animation::AnchoredPositionAnimation>();
+  broken->steps.resize(2);
+  module_->completeClaimClickAnimation = broken;
+  Tap(parts_.claimButton);
+  ASSERT_TRUE(ScreenClosed());
+  EXPECT_TRUE(log.Contains("AnchoredPositionAnimation", Engine::LogLevel::Error)) << "the failing step was not logged";
+  EXPECT_EQ(CacheCount(ItemType::Coin), 200);
+  EXPECT_TRUE(buttons_->canClickBack());
+}
+
+// The screen goes away while a claim waits on the server: the overlay is hidden and its back-key
+// block given back all the same.
+TEST_F(RivaZezEruverezurTest, AClaimCutShortGivesBackTheOverlayAndTheBackKey) {
+  LogIn();
+  PutRoom({MeAt(30, 0), Bot("runner", 10)});
+  OpenFinishedRace(parts_.completePage);
+  server.SetDelay(std::chrono::milliseconds(300), "/v2/rpc/UpdateShowResultTournamentRoom");
+  Tap(parts_.claimButton);
+  ASSERT_TRUE(RunUntil([this] { return LoadingUp() && !buttons_->canClickBack(); }));
+  Engine::Destroy(parts_.root);
+  ASSERT_TRUE(RunUntil([this] { return !LoadingUp(); })) << "the overlay stayed up";
+  EXPECT_FALSE(popups_.loading->BlocksBackKey());
+  EXPECT_TRUE(buttons_->canClickBack());
+  // The answer that comes after the screen is gone reaches nothing.
+  host_.Advance(0.5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  host_.Advance(0.5);
+  server.SetDelay(std::chrono::milliseconds(0), "/v2/rpc/UpdateShowResultTournamentRoom");
 }
 
 TEST_F(RivaZezEruverezurTest, PlayWhileOfflineShowsTheNoticeAndTheScreenStays) {
