@@ -739,6 +739,30 @@ backgrounds() {
 }
 
 # ---------------------------------------------------------------------------------------------------
+# Race places: race/place_<0..4> (240 px), a medal with the place's number: gold, silver, bronze,
+# then blue and slate for the places that earn nothing.
+
+race_places() {
+  local place
+  for place in 0 1 2 3 4; do
+    local metal metal_d
+    case $place in
+      0) metal="$GOLD"; metal_d="$GOLD_D" ;;
+      1) metal='#c9d3df'; metal_d='#8e9aab' ;;
+      2) metal='#d98a4e'; metal_d='#a45e2c' ;;
+      3) metal="$BLUE"; metal_d="$BLUE_D" ;;
+      *) metal='#7d869c'; metal_d='#565e72' ;;
+    esac
+    save "race/place_$place.png" -size 240x240 xc:none \
+      -fill 'rgba(0,0,0,0.3)' -draw "circle 120,126 120,14" -fill "$metal_d" -draw "circle 120,122 120,12" \
+      -fill "$metal" -draw "circle 120,118 120,12" -fill "$metal_d" -draw "circle 120,118 120,34" \
+      -fill "$metal" -draw "circle 120,121 120,38" -fill 'rgba(255,255,255,0.35)' -draw "ellipse 92,70 22,10 0,360" \
+      -font "$BOLD" -pointsize 110 -fill "$metal_d" -gravity center -annotate +0+6 "$((place + 1))" \
+      -fill '#ffffff' -annotate +0+2 "$((place + 1))"
+  done
+}
+
+# ---------------------------------------------------------------------------------------------------
 
 ui_pieces
 icons
@@ -749,4 +773,5 @@ avatars
 reactions
 leaderboard
 backgrounds
+race_places
 echo "make_art: $(find "$SPR" -name '*.png' | wc -l) sprites in $SPR"

@@ -19,6 +19,7 @@
 #include "game/data/race/race_module.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_prefab.h"
+#include "game/menus/main_menu/rivazezeruverezur_button.h"
 #include "game/menus/profile/avatar_offer_canvas_prefab.h"
 #include "game/menus/rating/rate_us_canvas_prefab.h"
 #include "game/menus/shop/shop_menu_prefab.h"
@@ -28,6 +29,8 @@
 #include "game/modes/daily/daily_mode_prefab.h"
 #include "game/modes/main/main_mode_prefab.h"
 #include "game/modes/main/play_canvas.h"
+#include "game/modes/race/race_prefab.h"
+#include "game/modes/race/rivazezeruverezur.h"
 #include "game/modes/wheel/wheel_mode_prefab.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
@@ -143,6 +146,19 @@ void ConnectModeButtons(const MainMenuCanvas& menu, Engine::Node* modes) {
   }
 }
 
+// The race module refreshes the race button every second and brings it back when its screen closes.
+void ConnectRaceButton(const MainMenuCanvas* menu, UI::Modules::RivaZezEruverezur* race) {
+  if (menu == nullptr || race == nullptr) return;
+  const Engine::WeakRef<RivaZezEruverezurButton> button = menu->rivaZezEruverezurButton;
+  race->onRoomTick = [button](const UI::Modules::RoomData* room) {
+    if (RivaZezEruverezurButton* shown = button.Get()) shown->StartTask(shown->UpdateContent(room));
+  };
+  race->onScreenClosed = [button]() -> Engine::Task<void> {
+    if (RivaZezEruverezurButton* shown = button.Get()) return shown->Show();
+    return Engine::CompletedTask();
+  };
+}
+
 }  // namespace
 
 void BuildMainScene(Engine::Host& host) {
@@ -164,6 +180,7 @@ void BuildMainScene(Engine::Host& host) {
   BuildShopMenu(popups);
   BuildSpecialAvatarCanvas(popups);
   BuildRateUsCanvas(popups);
+  ConnectRaceButton(menu, UI::Modules::BuildRaceScreen(popups).module);
   BuildPopups(popups);
   BuildTutorialManager(popups);
   ConnectServices(host.CreateNode("GameManager")->AddComponent<GameManager>(), buttons);

@@ -3,6 +3,7 @@
 #include "engine/awaiters.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/tween/slider_tween.h"
 
 #include <algorithm>
 #include <utility>
@@ -55,16 +56,7 @@ Engine::Task<void> RewardBar::Run(Engine::WeakRef<RewardBar> self, unsigned run,
   if (duration <= 0) {
     bar->SetValue(static_cast<float>(targetValue));
   } else {
-    const Engine::WeakRef<Engine::UI::Slider> target(bar);
-    auto read = [target] {
-      const Engine::UI::Slider* s = target.Get();
-      return s != nullptr ? s->Value() : 0.0f;
-    };
-    auto write = [target](float value) {
-      if (Engine::UI::Slider* s = target.Get()) s->SetValue(value);
-    };
-    Engine::Tweening::Tween move = Engine::Tweening::To(read, write, static_cast<float>(targetValue), duration);
-    move.SetLink(bar);
+    Engine::Tweening::Tween move = Engine::Tweening::SliderValue(*bar, static_cast<float>(targetValue), duration);
     owner->move_ = move;
     Engine::Tweening::WaitForCompletion moved(move);
     co_await moved;

@@ -1,6 +1,7 @@
 #include "game/modes/fastfame/level_bar.h"
 
 #include "engine/awaiters.h"
+#include "engine/tween/slider_tween.h"
 #include "engine/ui/slider.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/sound_manager.h"
@@ -65,20 +66,14 @@ Engine::Task<void> LevelBar::Initialize() {
     while (level != target) {
       const bool up = level < target;
       level += up ? 1 : -1;
-      const Engine::WeakRef<Engine::UI::Slider> bar(slider.Get());
-      auto read = [bar] {
-        const Engine::UI::Slider* s = bar.Get();
-        return s != nullptr ? s->Value() : 0.0f;
-      };
-      auto write = [bar](float value) {
-        if (Engine::UI::Slider* s = bar.Get()) s->SetValue(value);
-      };
-      move_ = Engine::Tweening::To(read, write, static_cast<float>(level) * kStepValue,
-                                   up ? kFillSeconds : kUnfillSeconds);
-      move_.SetLink(this);
-      Engine::Tweening::WaitForCompletion moved(move_);
-      co_await moved;
-      if (run != run_) co_return;
+      if (Engine::UI::Slider* bar = slider.Get()) {
+        move_ = Engine::Tweening::SliderValue(*bar, static_cast<float>(level) * kStepValue,
+                                              up ? kFillSeconds : kUnfillSeconds);
+        move_.SetLink(this);
+        Engine::Tweening::WaitForCompletion moved(move_);
+        co_await moved;
+        if (run != run_) co_return;
+      }
       PlaySound(up ? SoundType::SFX_UI_FastFame_Win_LevelEnd_Fill_Progressbar
                    : SoundType::SFX_UI_FastFame_Lose_LevelEnd_ProgressBar_Unfill);
       LayOutMarkers(level);

@@ -3,6 +3,7 @@
 #include "engine/awaiters.h"
 #include "engine/node.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/slider_tween.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -48,13 +49,9 @@ Engine::Task<void> LevelBarContinueModule::PlayAnimation() {
       Engine::Tweening::To(read, write, color, kDrainSeconds).SetEase(Engine::Tweening::Ease::Linear).SetLink(image);
     }
     if (Slider* s = bar.Get()) {
-      auto read = [bar] { return bar.Get() != nullptr ? bar.Get()->Value() : 0.0f; };
-      auto write = [bar](float value) {
-        if (Slider* target = bar.Get()) target->SetValue(value);
-      };
-      Engine::Tweening::Tween move = Engine::Tweening::To(read, write, static_cast<float>(level) * kValuePerLevel,
-                                                          kDrainSeconds);
-      move.SetEase(Engine::Tweening::Ease::Linear).SetLink(s);
+      Engine::Tweening::Tween move =
+          Engine::Tweening::SliderValue(*s, static_cast<float>(level) * kValuePerLevel, kDrainSeconds);
+      move.SetEase(Engine::Tweening::Ease::Linear);
       Engine::Tweening::WaitForCompletion moved(move);
       co_await moved;
     } else {

@@ -45,10 +45,14 @@ const std::vector<Language> kLanguages = {{37, "Turkish"},    {10, "English"}, {
                                           {28, "Portuguese"}, {21, "Italian"}, {15, "German"}};
 
 // Texts the game passes to the localization manager itself rather than through a label: the
-// rewarded-coin button of the level-end screen reads the translation of "Get" and the amount.
+// rewarded-coin button of the level-end screen reads the translation of "Get" and the amount, the
+// race screen fills its target, place and result texts.
 const std::vector<std::string> kTextsTranslatedInCode = {
     "Get", "End", "x1", "Level", "Available at Level *", "Day ", "Daily Challenge Fail State",
-    "History", "Sports", "Movies", "Science", "Geography"};
+    "History", "Sports", "Movies", "Science", "Geography",
+    // The race screen's texts and place names.
+    "Make * perfect choices to finish the race in 1st place!", "You've finished *!", "Congratulations!", "Finish!",
+    "1st", "2nd", "3rd", "4th", "5th"};
 
 Json LoadAsset(const std::string& path) {
   std::optional<Json> json = ContentChecks::LoadAsset(path);
