@@ -8,9 +8,11 @@ namespace Fenra::GameMode {
 
 void DemoFailCanvas::Initialize() { StartTask(ShowDemoText()); }
 
+std::string DemoFailCanvas::DemoText() const { return "Fail State"; }
+
 Engine::Task<void> DemoFailCanvas::ShowDemoText() {
   if (Engine::UI::Text* text = demoText.Get()) {
-    text->SetText("Fail State");
+    text->SetText(DemoText());
   } else {
     Guard::Fail("FailCanvas.Initialize", "the demo text is missing");
   }

@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/modes/demo_fail_canvas_prefab.h"
 #include "game/modes/success_popularity_module.h"
 #include "game/modes/success_popularity_module_prefab.h"
 #include "game/modes/wheel/fail_canvas.h"
@@ -101,9 +102,7 @@ SuccessCanvas* BuildQuestionSuccessCanvas(Engine::Node* screen) {
 FailCanvas* BuildQuestionFailCanvas(Engine::Node* screen) {
   if (screen == nullptr) return Fenra::Guard::Fail("BuildQuestionFailCanvas", "the screen node is missing", nullptr);
   auto* canvas = screen->AddComponent<FailCanvas>();
-  Kit::AddCoverImage(screen, "Background", Kit::kScreenDark);
-  Node* demo = Kit::AddCenteredNode(screen, "DemoText", {0, 0}, {900, 160});
-  canvas->demoText = Kit::AddPlainLabel(demo, "", 72, Kit::kTextOnDark);
+  Fenra::GameMode::LayOutDemoFailCanvas(screen, canvas);
   return canvas;
 }
 
