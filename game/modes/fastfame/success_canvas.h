@@ -28,7 +28,8 @@ class SuccessCanvas : public Fenra::GameMode::SuccessCanvas {
 
   // The points panel reset and the sliding sound, the base show waited for, then the banner.
   Engine::Task<void> StartShow() override;
-  // The base completion, then the result sequence as work of the show.
+  // The base completion, the streak settled, then the result sequence (RunPopularityResult) as
+  // work of the show.
   void CompleteShow() override;
   void OnClickNext() override;
   void OnClickMainMenu() override;
@@ -41,11 +42,6 @@ class SuccessCanvas : public Fenra::GameMode::SuccessCanvas {
   int Points() const;
   // Whether the continue offer showed during the run: its "ShowContinue" count is 1.
   bool ShowedContinue() const;
-
- private:
-  // The sequence of one result; it settles the streak and credits the points exactly once, also
-  // when it stops early.
-  Engine::Task<void> RunResult();
 };
 
 }  // namespace Fenra::GameMode::FastFame
