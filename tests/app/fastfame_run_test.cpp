@@ -17,6 +17,7 @@
 #include "game/modes/game_mode.h"
 #include "game/modes/success_canvas.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/fastfame_assets.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/loopback_game_server.h"
 #include "tests/support/scoped_environment.h"
@@ -85,31 +86,7 @@ class FastFameRunTest : public ::testing::Test {
   FastFameRunTest() : dir_("fastfame-run") {}
 
   // The shipped assets, copied, with two FastFame levels of the test's own as the English content.
-  void MakeAssets() {
-    const char* shipped = std::getenv("TALLYQUEST_ASSETS_DIR");
-    ASSERT_NE(shipped, nullptr);
-    const std::filesystem::path assets = dir_.Path() / "assets";
-    std::filesystem::copy(shipped, assets, std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(assets / "levels/fastfame/en");
-    nlohmann::ordered_json paths = nlohmann::ordered_json::array();
-    for (int i = 0; i < 2; ++i) {
-      const std::string path = "levels/fastfame/en/level_00" + std::to_string(i) + ".json";
-      std::ofstream(assets / path) << Level(i).dump();
-      paths.push_back(path);
-    }
-    nlohmann::ordered_json groups = nlohmann::ordered_json::parse(ReadText(assets / "levels/groups.json"));
-    nlohmann::ordered_json kept = nlohmann::ordered_json::array();
-    for (const auto& group : groups) {
-      if (group.value("gameMode", -1) != static_cast<int>(Mode::FastFame)) kept.push_back(group);
-    }
-    kept.push_back({{"gameMode", static_cast<int>(Mode::FastFame)},
-                    {"language", 10},
-                    {"groupID", ""},
-                    {"levelMode", "FastFame"},
-                    {"levelResourcePaths", paths}});
-    std::ofstream(assets / "levels/groups.json") << kept.dump(2);
-    environment_.Set("TALLYQUEST_ASSETS_DIR", assets.string());
-  }
+  void MakeAssets() { AppTests::MakeFastFameAssets(dir_.Path(), {Level(0), Level(1)}, environment_); }
 
   // The game with FastFame open from the first level, signed in to the loopback server, with the
   // simulated rewarded ads ending as given, on the main menu.
@@ -146,14 +123,7 @@ class FastFameRunTest : public ::testing::Test {
 
   // Runs frames, giving the server real time to answer, until the condition holds; at most 20 s of
   // game time.
-  bool WaitFor(const std::function<bool()>& condition) {
-    for (int frame = 0; frame < 1200; ++frame) {
-      if (condition()) return true;
-      app_->GetHost().Advance(1.0 / 60, 1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-  }
+  bool WaitFor(const std::function<bool()>& condition) { return AppTests::WaitForServer(*app_, condition); }
 
   // With 5 tickets and the given streak: into the entry screen, the play button, until the first
   // step's words take picks.
