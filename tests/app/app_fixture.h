@@ -5,9 +5,12 @@
 #include "engine/host.h"
 #include "game/core/game_manager.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace AppTests {
 
@@ -29,6 +32,17 @@ inline bool ReachMain(App::Application& app) {
                Fenra::GameManager::Instance()->GameState() == GameState::Main;
       },
       30.0);
+}
+
+// Runs 60 Hz frames, giving a loopback server real time to answer (1 ms a frame), until the
+// condition holds; whether it did within 20 s of game time.
+inline bool WaitForServer(App::Application& app, const std::function<bool()>& condition) {
+  for (int frame = 0; frame < 1200; ++frame) {
+    if (condition()) return true;
+    app.GetHost().Advance(1.0 / 60, 1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
 }
 
 // Runs a script of commands on the started game.

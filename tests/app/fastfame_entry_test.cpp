@@ -14,6 +14,7 @@
 #include "game/menus/shop/shop_popup.h"
 #include "game/modes/game_mode.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/fastfame_assets.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_directory.h"
 
@@ -55,31 +56,7 @@ class FastFameEntryRunTest : public ::testing::Test {
   FastFameEntryRunTest() : dir_("fastfame-entry") {}
 
   // The shipped assets, copied, with two FastFame levels of the test's own as the English content.
-  void MakeAssets() {
-    const char* shipped = std::getenv("TALLYQUEST_ASSETS_DIR");
-    ASSERT_NE(shipped, nullptr);
-    const std::filesystem::path assets = dir_.Path() / "assets";
-    std::filesystem::copy(shipped, assets, std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(assets / "levels/fastfame/en");
-    nlohmann::ordered_json paths = nlohmann::ordered_json::array();
-    for (int i = 0; i < 2; ++i) {
-      const std::string path = "levels/fastfame/en/level_00" + std::to_string(i) + ".json";
-      std::ofstream(assets / path) << Level(i).dump();
-      paths.push_back(path);
-    }
-    nlohmann::ordered_json groups = nlohmann::ordered_json::parse(ReadText(assets / "levels/groups.json"));
-    nlohmann::ordered_json kept = nlohmann::ordered_json::array();
-    for (const auto& group : groups) {
-      if (group.value("gameMode", -1) != static_cast<int>(Mode::FastFame)) kept.push_back(group);
-    }
-    kept.push_back({{"gameMode", static_cast<int>(Mode::FastFame)},
-                    {"language", 10},
-                    {"groupID", ""},
-                    {"levelMode", "FastFame"},
-                    {"levelResourcePaths", paths}});
-    std::ofstream(assets / "levels/groups.json") << kept.dump(2);
-    environment_.Set("TALLYQUEST_ASSETS_DIR", assets.string());
-  }
+  void MakeAssets() { AppTests::MakeFastFameAssets(dir_.Path(), {Level(0), Level(1)}, environment_); }
 
   // Starts the game with FastFame open from the first level and a short ticket refill, and runs
   // it onto the main menu.

@@ -87,14 +87,7 @@ class WheelQuestionRunTest : public ::testing::Test {
 
   // Runs frames, giving the server real time to answer, until the condition holds; at most 20 s of
   // game time.
-  bool WaitFor(const std::function<bool()>& condition) {
-    for (int frame = 0; frame < 1200; ++frame) {
-      if (condition()) return true;
-      app_->GetHost().Advance(1.0 / 60, 1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-  }
+  bool WaitFor(const std::function<bool()>& condition) { return AppTests::WaitForServer(*app_, condition); }
 
   // Spins onto History and waits for its question.
   Wheel::PlayCanvas* SpinToTheQuestion() {

@@ -14,10 +14,13 @@
 #include "game/modes/fastfame/play_canvas.h"
 #include "game/modes/fastfame/play_prefab.h"
 #include "game/modes/fastfame/step_sample.h"
+#include "game/modes/fastfame/success_canvas.h"
 #include "game/modes/demo_fail_canvas_prefab.h"
 #include "game/modes/fail_canvas.h"
 #include "game/modes/play_canvas.h"
 #include "game/modes/success_canvas.h"
+#include "game/modes/success_popularity_module.h"
+#include "game/modes/success_popularity_module_prefab.h"
 #include "game/ui/base/button.h"
 #include "game/ui/prefab/animations.h"
 #include "game/ui/prefab/buttons.h"
@@ -140,6 +143,17 @@ FastFameInitialCanvasParts BuildFastFameInitialCanvas(Engine::Node* screen) {
   return parts;
 }
 
+SuccessCanvas* BuildFastFameSuccessCanvas(Engine::Node* screen) {
+  if (screen == nullptr) return Guard::Fail("BuildFastFameSuccessCanvas", "the screen node is missing", nullptr);
+  auto* canvas = screen->AddComponent<SuccessCanvas>();
+  Kit::AddCoverImage(screen, "Background", Kit::kUntinted, "sprites/backgrounds/level_end.png");
+  Node* title = Kit::AddCenteredNode(screen, "Title", {0, 640}, {900, 140});
+  Kit::AddLabel(title, "Fast Fame", 96, Kit::kTextOnDark);
+  Node* slot = Kit::AddCenteredNode(screen, "PopularityModuleSlot", {0, 200}, {900, 420});
+  canvas->popularityModule = Fenra::GameMode::BuildSuccessPopularityModule(slot);
+  return canvas;
+}
+
 FailCanvas* BuildFastFameFailCanvas(Engine::Node* screen) {
   if (screen == nullptr) return Guard::Fail("BuildFastFameFailCanvas", "the screen node is missing", nullptr);
   auto* fail = screen->AddComponent<FailCanvas>();
@@ -162,9 +176,10 @@ Fenra::GameMode::ModeFrame BuildFastFameModeFrame(Engine::Node* parent, ScreenBu
 }
 
 Fenra::GameMode::ModeFrame BuildFastFameMode(Engine::Node* modesNode) {
-  return BuildFastFameModeFrame(modesNode, [](Engine::Node* screen) -> Fenra::GameMode::PlayCanvas* {
-    return BuildFastFamePlayCanvas(screen);
-  });
+  return BuildFastFameModeFrame(
+      modesNode,
+      [](Engine::Node* screen) -> Fenra::GameMode::PlayCanvas* { return BuildFastFamePlayCanvas(screen); },
+      [](Engine::Node* screen) -> Fenra::GameMode::SuccessCanvas* { return BuildFastFameSuccessCanvas(screen); });
 }
 
 LevelDataGroup* AddFastFameLevelDataGroup(Engine::Node* databaseNode) {

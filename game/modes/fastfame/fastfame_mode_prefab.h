@@ -20,6 +20,7 @@ class InitialCanvas;
 class LevelBar;
 class LevelDataGroup;
 class StepSample;
+class SuccessCanvas;
 
 // What BuildFastFameInitialCanvas made.
 struct FastFameInitialCanvasParts {
@@ -39,6 +40,11 @@ struct FastFameInitialCanvasParts {
 // Nothing (logged) without a screen node.
 FastFameInitialCanvasParts BuildFastFameInitialCanvas(Engine::Node* screen);
 
+// The result screen on the screen node: the title "Fast Fame" over the level-end background and
+// the points panel "PopularityModuleSlot/PopularityModule" (SuccessPopularityModule). Null
+// (logged) without a screen node.
+SuccessCanvas* BuildFastFameSuccessCanvas(Engine::Node* screen);
+
 // The placeholder fail screen with its centred label "DemoText". Null (logged) without a node.
 FailCanvas* BuildFastFameFailCanvas(Engine::Node* screen);
 
@@ -52,7 +58,7 @@ Fenra::GameMode::ModeFrame BuildFastFameModeFrame(Engine::Node* parent,
                                                   ScreenBuilder<Fenra::GameMode::FailCanvas> fail = {});
 
 // The whole FastFame mode under the modes' node: the entry screen with the streak bar, the run
-// screen, the plain result screen and the placeholder fail screen. Nothing (logged) when the frame
+// screen, the FastFame result screen and the placeholder fail screen. Nothing (logged) when the frame
 // cannot be built.
 Fenra::GameMode::ModeFrame BuildFastFameMode(Engine::Node* modesNode);
 

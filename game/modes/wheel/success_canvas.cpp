@@ -2,8 +2,8 @@
 
 #include "game/ads/my_ad_manager.h"
 #include "game/core/sound_manager.h"
-#include "game/data/item_extensions.h"
 #include "game/modes/complete_animation.h"
+#include "game/modes/popularity_result.h"
 #include "game/modes/success_popularity_module.h"
 #include "game/util/guard.h"
 
@@ -13,18 +13,6 @@ namespace {
 using FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager;
 
 constexpr std::string_view kOperation = "ZazirAvEzi.SuccessCanvas.CompleteShow";
-
-void Credit(int points) { Fenra::Extensions::Database::ExtensionMethods::Add(ItemType::PopularityPoint, points); }
-
-Engine::Task<void> ShowReaction(CompleteAnimation::Condition condition) {
-  CompleteAnimation* reaction = CompleteAnimation::Instance();
-  if (reaction == nullptr) {
-    Fenra::Guard::Warn(kOperation, "no level-end reaction exists; none is shown");
-    co_return;
-  }
-  Engine::Task<void> shown = reaction->Show(::Enums::GameMode::GameMode::ZazirAvEzi, condition);
-  co_await shown;
-}
 
 }  // namespace
 
@@ -50,45 +38,12 @@ Engine::Task<void> SuccessCanvas::StartShow() {
 
 void SuccessCanvas::CompleteShow() {
   Fenra::GameMode::SuccessCanvas::CompleteShow();
-  StartTask(RunResult());
-}
-
-Engine::Task<void> SuccessCanvas::RunResult() {
-  const Work work = ShowWork();
   const int points = Points();
-  // A result left before its points reached the wallet (the main menu, the back key) still
-  // credits them: the record and its leaderboard score are already stored.
-  if (work.Ended()) {
-    Credit(points);
-    co_return;
-  }
-  SuccessPopularityModule* module = popularityModule.Get();
-  if (points != 0) {
-    if (module != nullptr) module->PlayShineAnimation();
-    Engine::Task<void> reaction = ShowReaction(CompleteAnimation::Condition::WIN);
-    co_await reaction;
-  } else {
-    Engine::Task<void> reaction = ShowReaction(CompleteAnimation::Condition::LOOSE);
-    co_await reaction;
-  }
-  if (work.Ended()) {
-    Credit(points);
-    co_return;
-  }
-  module = popularityModule.Get();
-  if (module != nullptr) {
-    Engine::Task<void> counted = module->PlayPointAnimation(points);
-    co_await counted;
-  } else {
-    Fenra::Guard::Fail(kOperation, "the points panel is missing");
-  }
-  Credit(points);
-  if (work.Ended()) co_return;
-  Engine::Task<bool> interstitial = MyAdManager::ShowInterstitialAsync();
-  const bool shownAd = co_await interstitial;
-  static_cast<void>(shownAd);
-  if (work.Ended()) co_return;
-  Fenra::GameMode::SuccessCanvas::OnClickSubmit();
+  const CompleteAnimation::Condition condition =
+      points != 0 ? CompleteAnimation::Condition::WIN : CompleteAnimation::Condition::LOOSE;
+  StartTask(Fenra::GameMode::RunPopularityResult(this, ShowWork(), popularityModule,
+                                                 ::Enums::GameMode::GameMode::ZazirAvEzi, condition, points,
+                                                 std::string(kOperation)));
 }
 
 void SuccessCanvas::OnClickNext() { Fenra::GameMode::SuccessCanvas::OnClickNext(); }

@@ -22,7 +22,7 @@ class SuccessCanvas : public Fenra::GameMode::SuccessCanvas {
 
   // The points panel reset, the sliding sound, the banner, then the base show, waited for.
   Engine::Task<void> StartShow() override;
-  // The base completion, then the result sequence as work of the show.
+  // The base completion, then the result sequence (RunPopularityResult) as work of the show.
   void CompleteShow() override;
   void OnClickNext() override;
   void OnClickMainMenu() override;
@@ -31,11 +31,6 @@ class SuccessCanvas : public Fenra::GameMode::SuccessCanvas {
 
   // The count of the record's "Point" stat; 0 without a record or such a stat.
   int Points() const;
-
- private:
-  // The sequence of one result; it credits that result's points exactly once, also when it stops
-  // early.
-  Engine::Task<void> RunResult();
 };
 
 }  // namespace Fenra::GameMode::ZazirAvEzi
