@@ -5,6 +5,7 @@
 //     the entry screen; "speedup" is the simulated time divided by the CPU time it took.
 //   FastFameRunFrame: one 60 Hz frame of the run screen while its continue offer shows, the offer's
 //     streak bar draining and its buttons pulsing over the word buttons.
+#include "bench/bench_common.h"
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -37,10 +38,7 @@
 
 namespace {
 
-class QuietSink final : public Engine::LogSink {
- public:
-  void Write(Engine::LogLevel, std::string_view) override {}
-};
+using BenchCommon::QuietSink;
 
 constexpr int kSteps = 3;
 
@@ -154,19 +152,8 @@ void BM_FastFameRun(benchmark::State& state) {
   Engine::Log::SetSink(&quiet);
   {
     RunScene scene;
-    double simulated = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-      const double startedAt = scene.host->RealTime();
-      const std::clock_t begin = std::clock();
-      if (!scene.PlayOne()) {
-        state.SkipWithError("the run did not come back to the entry screen");
-        break;
-      }
-      cpu += static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
-      simulated += scene.host->RealTime() - startedAt;
-    }
-    if (cpu > 0) state.counters["speedup"] = simulated / cpu;
+    BenchCommon::MeasureSpeedup(state, *scene.host, [&scene] { return scene.PlayOne(); },
+                                "the run did not come back to the entry screen");
   }
   Engine::Log::SetSink(nullptr);
 }

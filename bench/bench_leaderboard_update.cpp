@@ -1,5 +1,6 @@
 // The whole leaderboard update of a finished level (one write, eight deletes, six writes) from the
 // data store through the real HTTP client to the loopback game server.
+#include "bench/bench_common.h"
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
@@ -21,10 +22,7 @@
 
 namespace {
 
-class QuietSink final : public Engine::LogSink {
- public:
-  void Write(Engine::LogLevel, std::string_view) override {}
-};
+using BenchCommon::QuietSink;
 
 // Runs frames until the task has finished; the answers arrive from the client's worker thread.
 template <class T>

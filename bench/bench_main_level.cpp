@@ -4,6 +4,7 @@
 //     time of the run divided by the wall time it took;
 //   PlayScreenFrame: one frame once the play screen of the first level is up, its tutorial step
 //     and screen animations running.
+#include "bench/bench_common.h"
 #include "app/application.h"
 #include "app/script_runner.h"
 #include "engine/data_directory.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-class QuietSink final : public Engine::LogSink {
- public:
-  void Write(Engine::LogLevel, std::string_view) override {}
-};
+using BenchCommon::QuietSink;
 
 std::filesystem::path FreshDataDir(const char* name) {
   auto dir = std::filesystem::temp_directory_path() / ("tallyquest-bench-" + std::to_string(::getpid()) + "-" + name);

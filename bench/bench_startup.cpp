@@ -1,4 +1,5 @@
 // Start-up of the headless game to the main menu, and the cost of one frame of the core once there.
+#include "bench/bench_common.h"
 #include "app/application.h"
 #include "engine/host.h"
 #include "engine/log.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-class QuietSink final : public Engine::LogSink {
- public:
-  void Write(Engine::LogLevel, std::string_view) override {}
-};
+using BenchCommon::QuietSink;
 
 std::filesystem::path FreshDataDir(int run) {
   auto dir = std::filesystem::temp_directory_path() /

@@ -4,6 +4,7 @@
 //     they took;
 //   WheelFrame: one frame of the wheel screen at rest, the pin follow and the idle light chase
 //     running.
+#include "bench/bench_common.h"
 #include "app/application.h"
 #include "engine/host.h"
 #include "engine/log.h"
@@ -24,13 +25,10 @@
 
 namespace {
 
+using BenchCommon::QuietSink;
+
 namespace Items = Fenra::Extensions::Database::ExtensionMethods;
 namespace Wheel = Fenra::GameMode::ZazirAvEzi;
-
-class QuietSink final : public Engine::LogSink {
- public:
-  void Write(Engine::LogLevel, std::string_view) override {}
-};
 
 constexpr double kFrame = 1.0 / 60.0;
 

@@ -3,6 +3,7 @@
 //   WheelQuestion: the question shown, answered right, its level end recorded in the data store
 //     and its result sequence (reaction, count-up, credit, submit) run back to the entry screen;
 //     "speedup" is the simulated time divided by the CPU time it took.
+#include "bench/bench_common.h"
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -34,10 +35,7 @@
 
 namespace {
 
-class QuietSink final : public Engine::LogSink {
- public:
-  void Write(Engine::LogLevel, std::string_view) override {}
-};
+using BenchCommon::QuietSink;
 
 // The wheel's part of the controller: a question's success shows the result, its submit the
 // entry screen again.
@@ -154,19 +152,8 @@ void BM_WheelQuestion(benchmark::State& state) {
   Engine::Log::SetSink(&quiet);
   {
     QuestionScene scene;
-    double simulated = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-      const double startedAt = scene.host->RealTime();
-      const std::clock_t begin = std::clock();
-      if (!scene.PlayOne()) {
-        state.SkipWithError("the question did not run back to the entry screen");
-        break;
-      }
-      cpu += static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
-      simulated += scene.host->RealTime() - startedAt;
-    }
-    if (cpu > 0) state.counters["speedup"] = simulated / cpu;
+    BenchCommon::MeasureSpeedup(state, *scene.host, [&scene] { return scene.PlayOne(); },
+                                "the question did not run back to the entry screen");
   }
   Engine::Log::SetSink(nullptr);
 }

@@ -3,6 +3,7 @@
 //     tests' script, every frame stepped and drawn; the counters give the frame time percentiles
 //     (frame start to drawn end, milliseconds) and the text textures made by frames whose labels
 //     did not change.
+#include "bench/bench_common.h"
 #include "app/application.h"
 #include "app/script_runner.h"
 #include "app/window_session.h"
@@ -21,10 +22,7 @@
 
 namespace {
 
-class QuietSink final : public Engine::LogSink {
- public:
-  void Write(Engine::LogLevel, std::string_view) override {}
-};
+using BenchCommon::QuietSink;
 
 std::string TutorialScript() {
   return Engine::ReadFile(std::string(TALLYQUEST_SOURCE_DIR) + "/tests/app/main_tutorial_level.script").value_or("");

@@ -63,7 +63,7 @@ std::optional<WheelSliceRow> ReadRow(const nlohmann::ordered_json& entry, std::s
     ok = false;
   } else {
     row.count = entry["count"].get<int>();
-    const bool paid = type == WheelResult::Coin || type == WheelResult::Popularity;
+    const bool paid = type.has_value() && (row.type == WheelResult::Coin || row.type == WheelResult::Popularity);
     if (row.count < 0) {
       fail(fmt::format("count {} is negative", row.count));
       ok = false;
