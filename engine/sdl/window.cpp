@@ -325,6 +325,15 @@ void Window::DrawSkeleton(const UI::DrawItem& item) {
     painter_->FillEllipse(Add(eye, Mul(uy, -size * 0.25f)), Mul(ux, size * 0.5f), Mul(uy, size * 0.6f),
                           SDL_Color{30, 34, 48, alpha});
   }
+  // The skin it wears, written across it.
+  if (!item.skin.empty()) {
+    UI::DrawItem label = item;
+    label.kind = UI::DrawKind::Text;
+    label.text = item.skin;
+    label.fontSize = 0.25f * item.size.y;
+    label.color = Color{0.12f, 0.13f, 0.19f, item.color.a};
+    DrawText(label);
+  }
 }
 
 void Window::PumpEvents(Host& host) {

@@ -104,6 +104,7 @@ void DrawList::Collect(Node& node, Context& context) {
       } else if (auto* skeleton = dynamic_cast<SkeletalGraphic*>(component)) {
         item.kind = DrawKind::Skeleton;
         item.text = skeleton->Current(0).clipName;
+        item.skin = skeleton->Skin();
       } else {
         continue;
       }

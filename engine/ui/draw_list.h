@@ -41,6 +41,8 @@ struct DrawItem {
   // Text: the label and its size in reference pixels. Skeleton: the clip of its first track.
   std::string text;
   float fontSize = 0;
+  // Skeleton: the skin it is dressed in (empty before any).
+  std::string skin;
   // The intersection of every rect mask above (the node's own included), or none.
   std::optional<Rect> clip;
   // Image: the "_FillAmount" material value when set (a radial fill from the top, clockwise).

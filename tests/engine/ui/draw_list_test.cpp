@@ -128,6 +128,7 @@ TEST(DrawListTest, ItemsCarryWhatTheirComponentShowAndSkipWhatCannotShow) {
   sparks->Play();
   SkeletalGraphic* mascot = AddBox(canvas, "Mascot", {0, 0, 10, 10})->AddComponent<SkeletalGraphic>();
   mascot->SetAnimation(0, "idle", true);
+  mascot->SetSkin("EN");
 
   const DrawList all = DrawList::Build(host->SceneRoot());
   ASSERT_EQ(Paths(all), (std::vector<std::string>{"UI/Picture", "UI/Label", "UI/Sparks", "UI/Mascot"}));
@@ -145,6 +146,7 @@ TEST(DrawListTest, ItemsCarryWhatTheirComponentShowAndSkipWhatCannotShow) {
   EXPECT_EQ(all[2].sprite, "fx/star");
   EXPECT_EQ(all[3].kind, DrawKind::Skeleton);
   EXPECT_EQ(all[3].text, "idle");
+  EXPECT_EQ(all[3].skin, "EN");
 
   struct Case {
     const char* what;
