@@ -638,14 +638,14 @@ std::optional<RoomData> GameServerManager::ConvertToRoomData(std::string_view re
     Engine::Log::Operation(LogLevel::Error, "ConvertToRoomData", fmt::format("the room reply could not be read: {}", e.what()));
     return std::nullopt;
   }
-  const auto created = RoomData::ParseCreateTime(room.create_time);
+  const auto created = RoomData::ParseCreateTimes(room.create_time);
   if (!created.has_value()) {
     Engine::Log::Operation(LogLevel::Error, "ConvertToRoomData",
                            fmt::format("the room's create_time \"{}\" is not a date-time", room.create_time));
     return std::nullopt;
   }
-  room.createDateTime = *created;
-  room.createUtcDateTime = RoomData::ParseCreateUtcTime(room.create_time).value_or(RoomData::LocalToUtc(*created));
+  room.createDateTime = created->local;
+  room.createUtcDateTime = created->utc;
 
   const auto isOwn = [&ownUserId](const Player& player) { return !ownUserId.empty() && player.userId == ownUserId; };
   auto& players = room.valueClass->players;

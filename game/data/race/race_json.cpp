@@ -34,7 +34,7 @@ void ReadText(const Json& j, const char* key, std::string& out) {
     return;
   }
   if (v->is_string()) {
-    out = v->get<std::string>();
+    out = v->get_ref<const std::string&>();
   } else if (v->is_number() || v->is_boolean()) {
     out = v->dump();
   } else {

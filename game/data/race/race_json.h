@@ -67,6 +67,7 @@ void ReadList(const Json& j, const char* key, std::vector<std::shared_ptr<T>>& o
   const auto found = j.find(key);
   if (found == j.end() || found->is_null()) return;
   if (!found->is_array()) FailField(*found, key, "list expected");
+  out.reserve(found->size());
   for (const auto& item : *found) {
     if (item.is_null()) continue;
     auto record = std::make_shared<T>();

@@ -162,18 +162,24 @@ std::optional<CreateTime> ReadCreateTime(std::string_view text) {
 
 }  // namespace
 
-std::optional<Engine::DateTime> RoomData::ParseCreateTime(std::string_view text) {
+std::optional<RoomData::CreateTimes> RoomData::ParseCreateTimes(std::string_view text) {
   const std::optional<CreateTime> read = ReadCreateTime(text);
   if (!read) return std::nullopt;
-  if (!read->offsetSeconds) return read->fields;
-  return UtcToLocal(read->fields.AddSeconds(-*read->offsetSeconds));
+  if (!read->offsetSeconds) return CreateTimes{read->fields, LocalToUtc(read->fields)};
+  const Engine::DateTime utc = read->fields.AddSeconds(-*read->offsetSeconds);
+  return CreateTimes{UtcToLocal(utc), utc};
+}
+
+std::optional<Engine::DateTime> RoomData::ParseCreateTime(std::string_view text) {
+  const std::optional<CreateTimes> times = ParseCreateTimes(text);
+  if (!times) return std::nullopt;
+  return times->local;
 }
 
 std::optional<Engine::DateTime> RoomData::ParseCreateUtcTime(std::string_view text) {
-  const std::optional<CreateTime> read = ReadCreateTime(text);
-  if (!read) return std::nullopt;
-  if (!read->offsetSeconds) return LocalToUtc(read->fields);
-  return read->fields.AddSeconds(-*read->offsetSeconds);
+  const std::optional<CreateTimes> times = ParseCreateTimes(text);
+  if (!times) return std::nullopt;
+  return times->utc;
 }
 
 void to_json(nlohmann::ordered_json& j, const RoomData& value) {

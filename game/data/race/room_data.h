@@ -68,6 +68,13 @@ struct RoomData {
   // The same text as a UTC date-time: a time with a zone is moved by its offset, one without is
   // taken as local time and converted.
   static std::optional<Engine::DateTime> ParseCreateUtcTime(std::string_view text);
+
+  // The creation time in both forms above, read once.
+  struct CreateTimes {
+    Engine::DateTime local;
+    Engine::DateTime utc;
+  };
+  static std::optional<CreateTimes> ParseCreateTimes(std::string_view text);
 };
 
 void to_json(nlohmann::ordered_json& j, const RoomData& value);

@@ -150,6 +150,31 @@ TEST(RoomDataTest, TheRaceEndsAtCreationPlusDurationInUtcWhateverTheLocalZone) {
   }
 }
 
+TEST(RoomDataTest, OneReadOfTheCreationTimeGivesItsLocalAndItsUtcForm) {
+  using D = Engine::DateTime;
+  const ScopedTimeZone zone("TQT-3");  // local time is UTC+3
+  struct Case {
+    const char* text;
+    D local;
+    D utc;
+  };
+  const Case cases[] = {
+      {"2024-05-01T10:00:00Z", D::Clamped(2024, 5, 1, 13, 0, 0), D::Clamped(2024, 5, 1, 10, 0, 0)},
+      {"2024-05-01T10:00:00+02:00", D::Clamped(2024, 5, 1, 11, 0, 0), D::Clamped(2024, 5, 1, 8, 0, 0)},
+      {"2024-05-01 10:00:00", D::Clamped(2024, 5, 1, 10, 0, 0), D::Clamped(2024, 5, 1, 7, 0, 0)},  // no zone: local
+      {"2024-12-31T22:15:30.250Z", *D::Make(2025, 1, 1, 1, 15, 30, 250), *D::Make(2024, 12, 31, 22, 15, 30, 250)},
+  };
+  for (const Case& c : cases) {
+    const auto times = RoomData::ParseCreateTimes(c.text);
+    ASSERT_TRUE(times.has_value()) << c.text;
+    EXPECT_EQ(times->local, c.local) << c.text;
+    EXPECT_EQ(times->utc, c.utc) << c.text;
+  }
+  for (const char* bad : {"", "yesterday", "2024-02-30T10:00:00Z", "2024-05-01T10:00:00+2"}) {
+    EXPECT_FALSE(RoomData::ParseCreateTimes(bad).has_value()) << bad;
+  }
+}
+
 TEST(RoomDataTest, TheEmptyRoomHasNoKeyAndAReadyValueWithoutPlayers) {
   const RoomData room = RoomData::Empty();
   EXPECT_TRUE(room.key.empty());
