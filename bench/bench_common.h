@@ -2,12 +2,24 @@
 // scene played on its manual clock.
 #pragma once
 
+#include "engine/frame_clock.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/node.h"
+#include "engine/prefs_store.h"
+#include "engine/random.h"
+#include "engine/resource_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/rect_transform.h"
+#include "game/data/database.h"
+#include "game/data/wallet.h"
+#include "game/modes/complete_animation_prefab.h"
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <memory>
 #include <string_view>
 
 namespace BenchCommon {
@@ -36,5 +48,50 @@ void MeasureSpeedup(benchmark::State& state, Engine::Host& host, PlayOne playOne
   }
   if (cpu > 0) state.counters["speedup"] = simulated / cpu;
 }
+
+// A mode's scene on a manual clock: fresh preferences, the shipped assets, a seeded random source,
+// the data store (`store`, for the mode's lists) and a canvas (`canvas`, for the mode's frame)
+// with the level-end reaction on it. Everything it installed is put back when it goes.
+struct ModeScene {
+  Engine::PrefsStore prefs;
+  Engine::PrefsStore* previousPrefs = Engine::PrefsStore::SetCurrent(&prefs);
+  Engine::ResourceStore resources{Engine::ResourceStore::DefaultRoot()};
+  Engine::ResourceStore* previousResources = Engine::ResourceStore::SetCurrent(&resources);
+  Engine::RandomSource random{3};
+  Engine::RandomSource* previousRandom = Engine::RandomSource::SetCurrent(&random);
+  std::unique_ptr<Engine::Host> host = std::make_unique<Engine::Host>(std::make_unique<Engine::ManualFrameClock>());
+  Engine::Node* store = nullptr;
+  Engine::Node* canvas = nullptr;
+
+  ModeScene() {
+    Fenra::Database::Wallet::Wallet::Unload();
+    store = host->CreateNode("Database");
+    store->AddComponent<Fenra::Database::Database>();
+    canvas = host->CreateNode("Canvas");
+    canvas->AddComponent<Engine::UI::Canvas>();
+    canvas->AddComponent<Engine::UI::GraphicRaycaster>();
+    Engine::UI::RectTransform::Of(canvas);
+    Fenra::GameMode::BuildCompleteAnimation(canvas);
+  }
+  ~ModeScene() {
+    host.reset();
+    Fenra::Database::Wallet::Wallet::Unload();
+    Engine::RandomSource::SetCurrent(previousRandom);
+    Engine::ResourceStore::SetCurrent(previousResources);
+    Engine::PrefsStore::SetCurrent(previousPrefs);
+  }
+  ModeScene(const ModeScene&) = delete;
+  ModeScene& operator=(const ModeScene&) = delete;
+
+  // Frames of 60 Hz until the condition holds; false after `limit` simulated seconds.
+  template <class Condition>
+  bool StepUntil(Condition condition, double limit) {
+    for (double elapsed = 0; elapsed < limit; elapsed += 1.0 / 60.0) {
+      if (condition()) return true;
+      host->Step(1.0 / 60.0);
+    }
+    return condition();
+  }
+};
 
 }  // namespace BenchCommon

@@ -59,50 +59,16 @@ std::shared_ptr<Fenra::GameMode::LevelResource> Content() {
   return content;
 }
 
-struct RunScene {
-  Engine::PrefsStore prefs;
-  Engine::PrefsStore* previousPrefs = Engine::PrefsStore::SetCurrent(&prefs);
-  Engine::ResourceStore resources{Engine::ResourceStore::DefaultRoot()};
-  Engine::ResourceStore* previousResources = Engine::ResourceStore::SetCurrent(&resources);
-  Engine::RandomSource random{3};
-  Engine::RandomSource* previousRandom = Engine::RandomSource::SetCurrent(&random);
-  std::unique_ptr<Engine::Host> host = std::make_unique<Engine::Host>(std::make_unique<Engine::ManualFrameClock>());
+struct RunScene : BenchCommon::ModeScene {
   Fenra::GameMode::GameMode* controller = nullptr;
   Fenra::GameMode::FastFame::PlayCanvas* play = nullptr;
 
   RunScene() {
-    Fenra::Database::Wallet::Wallet::Unload();
-    Engine::Node* store = host->CreateNode("Database");
-    store->AddComponent<Fenra::Database::Database>();
     Fenra::GameMode::FastFame::AddFastFameLevelDataGroup(store);
-    Engine::Node* canvas = host->CreateNode("Canvas");
-    canvas->AddComponent<Engine::UI::Canvas>();
-    canvas->AddComponent<Engine::UI::GraphicRaycaster>();
-    Engine::UI::RectTransform::Of(canvas);
-    Fenra::GameMode::BuildCompleteAnimation(canvas);
     const Fenra::GameMode::ModeFrame frame = Fenra::GameMode::FastFame::BuildFastFameMode(canvas);
     controller = frame.controller;
     play = static_cast<Fenra::GameMode::FastFame::PlayCanvas*>(frame.play);
     host->Step(1.0 / 60.0);
-  }
-  ~RunScene() {
-    host.reset();
-    Fenra::Database::Wallet::Wallet::Unload();
-    Engine::RandomSource::SetCurrent(previousRandom);
-    Engine::ResourceStore::SetCurrent(previousResources);
-    Engine::PrefsStore::SetCurrent(previousPrefs);
-  }
-  RunScene(const RunScene&) = delete;
-  RunScene& operator=(const RunScene&) = delete;
-
-  // Frames of 60 Hz until the condition holds; false after `limit` simulated seconds.
-  template <class Condition>
-  bool StepUntil(Condition condition, double limit) {
-    for (double elapsed = 0; elapsed < limit; elapsed += 1.0 / 60.0) {
-      if (condition()) return true;
-      host->Step(1.0 / 60.0);
-    }
-    return condition();
   }
 
   bool Clickable() const {

@@ -64,30 +64,15 @@ class OneQuestion final : public Fenra::GameMode::LevelDataGroup {
   }
 };
 
-struct QuestionScene {
-  Engine::PrefsStore prefs;
-  Engine::PrefsStore* previousPrefs = Engine::PrefsStore::SetCurrent(&prefs);
-  Engine::ResourceStore resources{Engine::ResourceStore::DefaultRoot()};
-  Engine::ResourceStore* previousResources = Engine::ResourceStore::SetCurrent(&resources);
-  Engine::RandomSource random{3};
-  Engine::RandomSource* previousRandom = Engine::RandomSource::SetCurrent(&random);
-  std::unique_ptr<Engine::Host> host = std::make_unique<Engine::Host>(std::make_unique<Engine::ManualFrameClock>());
+struct QuestionScene : BenchCommon::ModeScene {
   Fenra::GameMode::LevelDataGroup* group = nullptr;
   BenchController* controller = nullptr;
   Fenra::GameMode::ZazirAvEzi::PlayCanvas* play = nullptr;
 
   QuestionScene() {
-    Fenra::Database::Wallet::Wallet::Unload();
-    Engine::Node* store = host->CreateNode("Database");
-    store->AddComponent<Fenra::Database::Database>();
     group = store->AddChild("History")->AddComponent<OneQuestion>();
     group->gameMode = Enums::GameMode::GameMode::ZazirAvEzi;
     group->groupID = "History";
-    Engine::Node* canvas = host->CreateNode("Canvas");
-    canvas->AddComponent<Engine::UI::Canvas>();
-    canvas->AddComponent<Engine::UI::GraphicRaycaster>();
-    Engine::UI::RectTransform::Of(canvas);
-    Fenra::GameMode::BuildCompleteAnimation(canvas);
     Fenra::GameMode::ModeDefinition definition;
     definition.nodeName = "ZazirAvEziGameMode";
     definition.gameMode = Enums::GameMode::GameMode::ZazirAvEzi;
@@ -99,25 +84,6 @@ struct QuestionScene {
     controller = static_cast<BenchController*>(frame.controller);
     play = static_cast<Fenra::GameMode::ZazirAvEzi::PlayCanvas*>(frame.play);
     host->Step(1.0 / 60.0);
-  }
-  ~QuestionScene() {
-    host.reset();
-    Fenra::Database::Wallet::Wallet::Unload();
-    Engine::RandomSource::SetCurrent(previousRandom);
-    Engine::ResourceStore::SetCurrent(previousResources);
-    Engine::PrefsStore::SetCurrent(previousPrefs);
-  }
-  QuestionScene(const QuestionScene&) = delete;
-  QuestionScene& operator=(const QuestionScene&) = delete;
-
-  // Frames of 60 Hz until the condition holds; false after `limit` simulated seconds.
-  template <class Condition>
-  bool StepUntil(Condition condition, double limit) {
-    for (double elapsed = 0; elapsed < limit; elapsed += 1.0 / 60.0) {
-      if (condition()) return true;
-      host->Step(1.0 / 60.0);
-    }
-    return condition();
   }
 
   // One question shown, answered right and its result run back to the entry screen.
