@@ -4,6 +4,7 @@
 #include "engine/random.h"
 #include "game/util/base64.h"
 #include "game/util/json_fields.h"
+#include "game/util/json_reader.h"
 
 #include <charconv>
 #include <limits>
@@ -110,6 +111,11 @@ Json MemberJson(const std::optional<std::vector<T>>& list) {
 void ReadMember(const Json& j, const char* key, std::string& out) {
   if (const Json* v = Find(j, key)) out = TextOf(*v);
 }
+// The same for the next value of a reader (for the records read with one).
+void TakeMember(JsonReader& in, std::string& out) {
+  out = in.Peek() == JsonReader::Kind::String ? in.String() : TextOf(in.Value());
+}
+void TakeMember(JsonReader& in, std::int32_t& out) { out = IntOf(in.Value()); }
 void ReadMember(const Json& j, const char* key, std::optional<std::string>& out) {
   if (const Json* v = Find(j, key)) {
     if (v->is_null()) {
@@ -198,6 +204,10 @@ struct Codec {
   static void Read(const Json& j, const char* key, Member& member, JsonFields::AsValue) {
     ReadMember(j, key, member);
   }
+  template <class Member>
+  static void Take(JsonReader& in, const char* /*key*/, Member& member, JsonFields::AsValue) {
+    TakeMember(in, member);
+  }
 };
 
 using JsonFields::Key;
@@ -276,6 +286,7 @@ void from_json(const Json& j, GameModeRequirement& value) { JsonFields::Read<Cod
 
 void to_json(Json& j, const Metadata& value) { JsonFields::Write<Codec>(j, value, kMetadata); }
 void from_json(const Json& j, Metadata& value) { JsonFields::Read<Codec>(j, value, kMetadata); }
+void ReadJson(JsonReader& in, Metadata& value) { JsonFields::ReadFrom<Codec>(in, value, kMetadata); }
 
 void to_json(Json& j, const LeaderboardRecord& value) { JsonFields::Write<Codec>(j, value, kLeaderboardRecord); }
 void from_json(const Json& j, LeaderboardRecord& value) { JsonFields::Read<Codec>(j, value, kLeaderboardRecord); }

@@ -23,6 +23,10 @@
 // place relies on. Reading accepts a number where a text is expected (its decimal text) and a
 // numeric text where an integer is expected; anything else of the wrong kind is a
 // nlohmann::json::exception, which the value-returning ParseJsonText turns into none plus a log line.
+namespace Fenra {
+class JsonReader;
+}  // namespace Fenra
+
 namespace Fenra::Classes {
 
 using Json = nlohmann::ordered_json;
@@ -166,6 +170,8 @@ void to_json(Json& j, const GameModeRequirement& value);
 void from_json(const Json& j, GameModeRequirement& value);
 void to_json(Json& j, const Metadata& value);
 void from_json(const Json& j, Metadata& value);
+// Reads the next value of the reader into a fresh Metadata, by the same rules as from_json.
+void ReadJson(JsonReader& in, Metadata& value);
 void to_json(Json& j, const LeaderboardRecord& value);
 void from_json(const Json& j, LeaderboardRecord& value);
 void to_json(Json& j, const ReportWordData& value);

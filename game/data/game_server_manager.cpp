@@ -13,6 +13,7 @@
 #include "game/data/enums.h"
 #include "game/data/race/score_data.h"
 #include "game/util/guard.h"
+#include "game/util/json_reader.h"
 #include "platform/device.h"
 #include "platform/game_server/credential_store.h"
 
@@ -102,16 +103,19 @@ int RemoteRfpMaxScore() {
 // Metadata object (the last logged).
 std::optional<Classes::Metadata> ReadPlayerMetadata(const std::string& text) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
-  const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (json.is_null()) return std::nullopt;
-  if (!json.is_discarded() && json.is_object()) {
-    try {
-      Classes::Metadata meta;
-      Classes::from_json(json, meta);
-      return meta;
-    } catch (const nlohmann::json::exception&) {
-      // Falls through to the log below.
+  try {
+    JsonReader in(text);
+    if (in.Peek() == JsonReader::Kind::Null) {
+      in.Skip();
+      in.End();
+      return std::nullopt;
     }
+    Classes::Metadata meta;
+    Classes::ReadJson(in, meta);
+    in.End();
+    return meta;
+  } catch (const nlohmann::json::exception&) {
+    // Falls through to the log below.
   }
   Engine::Log::Operation(LogLevel::Warning, "ConvertToRoomData",
                          "a player's metadata could not be read; a placeholder profile is shown");
@@ -630,9 +634,14 @@ std::optional<RoomData> GameServerManager::ConvertToRoomData(std::string_view re
                                                              int avatarCount) {
   RoomData room;
   try {
-    UI::Modules::from_json(Json::parse(reply), room);
+    // Read straight from the texts: the value and each player's metadata are JSON inside JSON text.
+    JsonReader replyIn(reply);
+    UI::Modules::ReadJson(replyIn, room);
+    replyIn.End();
+    JsonReader valueIn(room.value);
     RoomValue value;
-    UI::Modules::from_json(Json::parse(room.value), value);
+    UI::Modules::ReadJson(valueIn, value);
+    valueIn.End();
     room.valueClass = std::move(value);
   } catch (const nlohmann::json::exception& e) {
     Engine::Log::Operation(LogLevel::Error, "ConvertToRoomData", fmt::format("the room reply could not be read: {}", e.what()));

@@ -19,4 +19,6 @@ void to_json(nlohmann::ordered_json& j, const Player& value) { JsonFields::Write
 
 void from_json(const nlohmann::ordered_json& j, Player& value) { JsonFields::Read<RaceJson::Codec>(j, value, kPlayer); }
 
+void ReadJson(JsonReader& in, Player& value) { JsonFields::ReadFrom<RaceJson::Codec>(in, value, kPlayer); }
+
 }  // namespace Fenra::UI::Modules

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Fenra {
+class JsonReader;
+}  // namespace Fenra
+
 namespace Fenra::UI::Modules {
 
 // One participant of a race room, as the game server lists it.
@@ -31,5 +35,7 @@ struct Player {
 
 void to_json(nlohmann::ordered_json& j, const Player& value);
 void from_json(const nlohmann::ordered_json& j, Player& value);
+// Reads the next value of the reader into a fresh record, by the same rules as from_json.
+void ReadJson(JsonReader& in, Player& value);
 
 }  // namespace Fenra::UI::Modules

@@ -12,9 +12,11 @@ namespace {
   throw nlohmann::json::type_error::create(302, message, &j);
 }
 
-const Json* Find(const Json& j, const char* key) {
+// A field's value; null when it is absent.
+const Json& Field(const Json& j, const char* key) {
+  static const Json kAbsent;
   const auto it = j.find(key);
-  return it == j.end() || it->is_null() ? nullptr : &*it;
+  return it == j.end() ? kAbsent : *it;
 }
 
 }  // namespace
@@ -27,60 +29,55 @@ void RequireObject(const Json& j, const char* record) {
   if (!j.is_object()) Fail(j, std::string(record) + " must be an object, but is " + j.type_name());
 }
 
-void ReadText(const Json& j, const char* key, std::string& out) {
-  const Json* v = Find(j, key);
-  if (v == nullptr) {
+void ReadTextValue(const Json& v, const char* key, std::string& out) {
+  if (v.is_null()) {
     out.clear();
-    return;
-  }
-  if (v->is_string()) {
-    out = v->get_ref<const std::string&>();
-  } else if (v->is_number() || v->is_boolean()) {
-    out = v->dump();
+  } else if (v.is_string()) {
+    out = v.get_ref<const std::string&>();
+  } else if (v.is_number() || v.is_boolean()) {
+    out = v.dump();
   } else {
-    FailField(*v, key, "text expected");
+    FailField(v, key, "text expected");
   }
 }
 
-void ReadJsonText(const Json& j, const char* key, std::string& out) {
-  const Json* v = Find(j, key);
-  if (v != nullptr && (v->is_object() || v->is_array())) {
-    out = v->dump(-1, ' ', false, Json::error_handler_t::replace);
+void ReadJsonTextValue(const Json& v, const char* key, std::string& out) {
+  if (v.is_object() || v.is_array()) {
+    out = v.dump(-1, ' ', false, Json::error_handler_t::replace);
     return;
   }
-  ReadText(j, key, out);
+  ReadTextValue(v, key, out);
 }
 
-void ReadInt(const Json& j, const char* key, std::int32_t& out) {
-  const Json* v = Find(j, key);
-  if (v == nullptr) {
+void ReadIntValue(const Json& v, const char* key, std::int32_t& out) {
+  if (v.is_null()) {
     out = 0;
     return;
   }
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-  if (v->is_number_unsigned()) {
-    const auto u = v->get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(kMax)) Fail(*v, std::string(key) + ": integer out of range");
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(kMax)) Fail(v, std::string(key) + ": integer out of range");
     out = static_cast<std::int32_t>(u);
     return;
   }
-  if (v->is_number_integer()) {
-    const auto i = v->get<std::int64_t>();
-    if (i < kMin || i > kMax) Fail(*v, std::string(key) + ": integer out of range");
+  if (v.is_number_integer()) {
+    const auto i = v.get<std::int64_t>();
+    if (i < kMin || i > kMax) Fail(v, std::string(key) + ": integer out of range");
     out = static_cast<std::int32_t>(i);
     return;
   }
-  if (v->is_number_float()) {
-    const double d = v->get<double>();
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
     if (!std::isfinite(d) || std::trunc(d) != d || d < kMin || d > kMax) {
-      Fail(*v, std::string(key) + ": integer expected");
+      Fail(v, std::string(key) + ": integer expected");
     }
     out = static_cast<std::int32_t>(d);
     return;
   }
-  if (v->is_string()) {
-    const std::string_view s = v->get_ref<const std::string&>();
+  if (v.is_string()) {
+    const std::string_view s = v.get_ref<const std::string&>();
     std::int32_t value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) {
@@ -88,7 +85,31 @@ void ReadInt(const Json& j, const char* key, std::int32_t& out) {
       return;
     }
   }
-  FailField(*v, key, "integer expected");
+  FailField(v, key, "integer expected");
+}
+
+void ReadText(const Json& j, const char* key, std::string& out) { ReadTextValue(Field(j, key), key, out); }
+
+void ReadJsonText(const Json& j, const char* key, std::string& out) { ReadJsonTextValue(Field(j, key), key, out); }
+
+void ReadInt(const Json& j, const char* key, std::int32_t& out) { ReadIntValue(Field(j, key), key, out); }
+
+void TakeText(JsonReader& in, const char* key, std::string& out) {
+  // A string is taken as it stands, without a JSON value made of it first.
+  if (in.Peek() == JsonReader::Kind::String) {
+    out = in.String();
+    return;
+  }
+  ReadTextValue(in.Value(), key, out);
+}
+
+void TakeJsonText(JsonReader& in, const char* key, std::string& out) {
+  const JsonReader::Kind kind = in.Peek();
+  if (kind == JsonReader::Kind::Object || kind == JsonReader::Kind::Array) {
+    ReadJsonTextValue(in.Value(), key, out);
+    return;
+  }
+  TakeText(in, key, out);
 }
 
 }  // namespace Fenra::UI::Modules::RaceJson

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/util/json_fields.h"
+#include "game/util/json_reader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,10 +26,19 @@ void ReadText(const Json& j, const char* key, std::string& out);
 // carry JSON as text (a server may send the object itself).
 void ReadJsonText(const Json& j, const char* key, std::string& out);
 void ReadInt(const Json& j, const char* key, std::int32_t& out);
+// The same rules for a field's value (null reading as absent).
+void ReadTextValue(const Json& v, const char* key, std::string& out);
+void ReadJsonTextValue(const Json& v, const char* key, std::string& out);
+void ReadIntValue(const Json& v, const char* key, std::int32_t& out);
 // A list of shared records: absent or null reads as empty, a null entry is skipped, and a list is
 // written without its null entries.
 template <class T>
 void ReadList(const Json& j, const char* key, std::vector<std::shared_ptr<T>>& out);
+// The same rules for the next value of a reader.
+void TakeText(JsonReader& in, const char* key, std::string& out);
+void TakeJsonText(JsonReader& in, const char* key, std::string& out);
+template <class T>
+void TakeList(JsonReader& in, const char* key, std::vector<std::shared_ptr<T>>& out);
 // Throws the type error of a field whose value is of the wrong kind.
 [[noreturn]] void FailField(const Json& v, const char* key, const std::string& expected);
 
@@ -48,6 +58,18 @@ struct Codec {
       if (item) out.push_back(*item);
     }
     return out;
+  }
+
+  static void Take(JsonReader& in, const char* key, std::string& out, JsonFields::AsValue) { TakeText(in, key, out); }
+  static void Take(JsonReader& in, const char* key, std::string& out, JsonFields::AsJsonText) {
+    TakeJsonText(in, key, out);
+  }
+  static void Take(JsonReader& in, const char* key, std::int32_t& out, JsonFields::AsValue) {
+    ReadIntValue(in.Value(), key, out);
+  }
+  template <class T>
+  static void Take(JsonReader& in, const char* key, std::vector<std::shared_ptr<T>>& out, JsonFields::AsValue) {
+    TakeList(in, key, out);
   }
 
   static void Read(const Json& j, const char* key, std::string& out, JsonFields::AsValue) { ReadText(j, key, out); }
@@ -74,6 +96,27 @@ void ReadList(const Json& j, const char* key, std::vector<std::shared_ptr<T>>& o
     from_json(item, *record);
     out.push_back(std::move(record));
   }
+}
+
+// Each record is read by its ReadJson(JsonReader&, T&), found by argument-dependent lookup.
+template <class T>
+void TakeList(JsonReader& in, const char* key, std::vector<std::shared_ptr<T>>& out) {
+  out.clear();
+  const JsonReader::Kind kind = in.Peek();
+  if (kind == JsonReader::Kind::Null) {
+    in.Skip();
+    return;
+  }
+  if (kind != JsonReader::Kind::Array) FailField(in.Value(), key, "list expected");
+  in.Elements([&in, &out] {
+    if (in.Peek() == JsonReader::Kind::Null) {
+      in.Skip();
+      return;
+    }
+    auto record = std::make_shared<T>();
+    ReadJson(in, *record);
+    out.push_back(std::move(record));
+  });
 }
 
 }  // namespace Fenra::UI::Modules::RaceJson

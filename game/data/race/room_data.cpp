@@ -190,4 +190,6 @@ void from_json(const nlohmann::ordered_json& j, RoomData& value) {
   JsonFields::Read<RaceJson::Codec>(j, value, kRoomData);
 }
 
+void ReadJson(JsonReader& in, RoomData& value) { JsonFields::ReadFrom<RaceJson::Codec>(in, value, kRoomData); }
+
 }  // namespace Fenra::UI::Modules

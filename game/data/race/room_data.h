@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace Fenra {
+class JsonReader;
+}  // namespace Fenra
+
 namespace Fenra::UI::Modules {
 
 // One race room as the game server returns it, with what the client derives from it.
@@ -79,5 +83,7 @@ struct RoomData {
 
 void to_json(nlohmann::ordered_json& j, const RoomData& value);
 void from_json(const nlohmann::ordered_json& j, RoomData& value);
+// Reads the next value of the reader into a fresh record, by the same rules as from_json.
+void ReadJson(JsonReader& in, RoomData& value);
 
 }  // namespace Fenra::UI::Modules

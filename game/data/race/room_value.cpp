@@ -59,4 +59,6 @@ void from_json(const nlohmann::ordered_json& j, RoomValue& value) {
   JsonFields::Read<RaceJson::Codec>(j, value, kRoomValue);
 }
 
+void ReadJson(JsonReader& in, RoomValue& value) { JsonFields::ReadFrom<RaceJson::Codec>(in, value, kRoomValue); }
+
 }  // namespace Fenra::UI::Modules

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace Fenra {
+class JsonReader;
+}  // namespace Fenra
+
 namespace Fenra::UI::Modules {
 
 // The state of a race room, carried as JSON text in RoomData::value.
@@ -45,5 +49,7 @@ struct RoomValue {
 
 void to_json(nlohmann::ordered_json& j, const RoomValue& value);
 void from_json(const nlohmann::ordered_json& j, RoomValue& value);
+// Reads the next value of the reader into a fresh record, by the same rules as from_json.
+void ReadJson(JsonReader& in, RoomValue& value);
 
 }  // namespace Fenra::UI::Modules

@@ -6,6 +6,7 @@
 #include "game/data/enums.h"
 #include "game/data/race/room_value.h"
 #include "game/data/race/score_data.h"
+#include "game/util/json_reader.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/scoped_clock.h"
 #include "tests/support/scoped_time_zone.h"
@@ -214,6 +215,57 @@ TEST(RaceJsonTest, RoomFormsReadMissingFieldsAsEmptyAndAcceptNumbersAsTextAndBac
             R"({"userId":"7","score":3,"hasShowResult":0,"metadata":"","completedRank":0,"rank":0})");
   EXPECT_EQ(Json(value).dump(),
             R"({"duration":60,"maxPlayerCount":0,"playerCount":0,"status":1,"maxScore":0,"players":[{"userId":"7","score":3,"hasShowResult":0,"metadata":"","completedRank":0,"rank":0}]})");
+}
+
+// A record read from text by the pull reader and by the tree reader: both fail, or both give
+// records that are written alike.
+template <class Record>
+void ExpectBothReadersAgree(const std::string& text) {
+  std::optional<std::string> fromTree;
+  try {
+    Record record;
+    from_json(Json::parse(text), record);
+    fromTree = Json(record).dump();
+  } catch (const nlohmann::json::exception&) {
+  }
+  std::optional<std::string> fromText;
+  try {
+    Record record;
+    Fenra::JsonReader in(text);
+    ReadJson(in, record);
+    in.End();
+    fromText = Json(record).dump();
+  } catch (const nlohmann::json::exception&) {
+  }
+  EXPECT_EQ(fromText, fromTree) << text;
+}
+
+TEST(RaceJsonTest, ReadingStraightFromTheTextFollowsTheTreeReadersRules) {
+  for (const char* text : {
+           R"({"duration":"60","status":1,"players":[{"userId":7,"score":"3","metadata":null},null]})",
+           R"({"duration":60,"players":[{"userId":"a","metadata":{"username":"n"},"completedRank":-1}]})",
+           R"({"duration":60,"duration":"90","players":[{"userId":"a"}],"players":[]})",
+           R"({"maxScore":1e1,"status":2.0,"players":null,"other":{"deep":[1,[2,{"x":null}]]}})",
+           R"({"userId":true})", R"({"players":{}})", R"({"duration":1.5})", R"({"status":"two"})",
+           R"({"players":[1]})", R"({"duration":4294967296})", R"({"duration":-2147483649})", R"({"duration":{}})",
+           R"({"players":[{"userId":[1]}]})", "[]", "null", R"({"duration":1} x)", R"({"duration":1)",
+       }) {
+    ExpectBothReadersAgree<RoomValue>(text);
+  }
+  for (const char* text : {
+           R"({"key":"k","create_time":"2024-05-01T10:00:00Z","value":{"duration":60},"extra":1})",
+           R"({"collection":"c","key":5,"user_id":null,"value":"{\"players\":[]}"})", R"({"value":[1,"a"]})",
+           R"({"key":{"a":1}})",
+       }) {
+    ExpectBothReadersAgree<RoomData>(text);
+  }
+  for (const char* text : {
+           R"({"username":"Ay\u015fe","country":"Turkish","avatarIndex":4,"vip":"1","rankID":"2","perfectCount":3})",
+           R"({"username":null,"rankID":1.0})", R"({"rankID":null})", R"({"username":{"nested":true}})",
+           R"({"perfectCount":"many"})", R"({"username":"a","username":"b"})", "5",
+       }) {
+    ExpectBothReadersAgree<Fenra::Classes::Metadata>(text);
+  }
 }
 
 TEST(RaceJsonTest, ScoreDataIsWrittenScoreThenKeyThenUploadId) {
