@@ -34,7 +34,7 @@ namespace {
 namespace Items = Fenra::Extensions::Database::ExtensionMethods;
 using Mode = Enums::GameMode::GameMode;
 
-constexpr const char* kFastFameButton = "MainMenu/MenuCanvas/FastFameModeButton";
+constexpr const char* kFastFameButton = "MainMenu/MenuCanvas/HomePage/FastFameModeButton";
 constexpr const char* kEntryCanvas = "GameModes/FastFameGameMode/InitialCanvas";
 constexpr const char* kPlayButton = "GameModes/FastFameGameMode/InitialCanvas/Screen/PlayButton";
 constexpr int kRefillSeconds = 20;

@@ -47,7 +47,7 @@ using Fenra::PrefsHelper;
 using Mode = Enums::GameMode::GameMode;
 using TestSupport::LoopbackGameServer;
 
-constexpr const char* kFastFameButton = "MainMenu/MenuCanvas/FastFameModeButton";
+constexpr const char* kFastFameButton = "MainMenu/MenuCanvas/HomePage/FastFameModeButton";
 constexpr const char* kMode = "GameModes/FastFameGameMode";
 constexpr const char* kPlayButton = "GameModes/FastFameGameMode/InitialCanvas/Screen/PlayButton";
 constexpr const char* kPlayScreen = "GameModes/FastFameGameMode/PlayCanvas/Screen";

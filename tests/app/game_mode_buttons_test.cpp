@@ -29,8 +29,8 @@ using Fenra::GameModeButton;
 using Mode = Enums::GameMode::GameMode;
 using UIState = Fenra::Enums::UI::State;
 
-constexpr const char* kFastFame = "MainMenu/MenuCanvas/FastFameModeButton";
-constexpr const char* kWheel = "MainMenu/MenuCanvas/WheelModeButton";
+constexpr const char* kFastFame = "MainMenu/MenuCanvas/HomePage/FastFameModeButton";
+constexpr const char* kWheel = "MainMenu/MenuCanvas/HomePage/WheelModeButton";
 
 std::filesystem::path SourceDir() {
   const char* assets = std::getenv("TALLYQUEST_ASSETS_DIR");
@@ -97,7 +97,7 @@ TEST_F(GameModeButtonsRunTest, AFreshStartLocksFastFameAndTheWheelAndATapTellsTh
   GameModeButton* wheel = wheel_;
   EXPECT_EQ(fastFame->State(), UIState::Passive);
   EXPECT_EQ(wheel->State(), UIState::Passive);
-  EXPECT_EQ(Button("MainMenu/MenuCanvas/MainModeButton")->States()[0].text.Get()->GetText(), "Level 1");
+  EXPECT_EQ(Button("MainMenu/MenuCanvas/HomePage/MainModeButton")->States()[0].text.Get()->GetText(), "Level 1");
 
   RunScript("tap " + std::string(kWheel) + "\nrun 500\nexpect-state Main\n");
   if (HasFatalFailure()) return;
@@ -134,7 +134,7 @@ TEST_F(GameModeButtonsRunTest, ReachedUnlockLevelsPlayOnTheNextArrivalOnlyOnce) 
   }
 
   // A later arrival: into the next Main level and back out.
-  RunScript("tap MainMenu/MenuCanvas/MainModeButton\nrun 4000\nexpect-state GameMode\n"
+  RunScript("tap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\nexpect-state GameMode\n"
             "tap GameModes/MainGameMode/PlayCanvas/Screen/BackButton\nrun 4000\nexpect-state Main\nrun 8000\n");
   if (HasFatalFailure()) return;
   for (GameModeButton* button : {fastFame, wheel}) {

@@ -128,7 +128,7 @@ std::string LevelWithAWrongPick(const Level& level) {
     ADD_FAILURE() << "the level needs two cards and a decoy";
     return {};
   }
-  std::string script = "run 2000\ntap MainMenu/MenuCanvas/MainModeButton\nrun 4000\n";
+  std::string script = "run 2000\ntap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\n";
   script += "tap-text " + level.cards[0] + "\nrun 8000\n";
   script += "tap-text " + level.decoys[0] + "\nrun 3000\ntap TutorialManager/BlackScreen\nrun 6000\n";
   for (std::size_t i = 1; i + 1 < level.cards.size(); ++i) script += "tap-text " + level.cards[i] + "\nrun 8000\n";
@@ -235,7 +235,7 @@ TEST_F(MainLevelsTest, BackDuringALevelLeavesItClosedAndTheSameLevelIsServedAgai
   if (HasFatalFailure()) return;
   const Level level = ReadLevel(SourceDir() / "assets/levels/main/en/level_001.json");
   ASSERT_FALSE(level.cards.empty());
-  RunScript("run 2000\ntap MainMenu/MenuCanvas/MainModeButton\nrun 4000\ntap-text " + level.cards[0] + "\nrun 8000\ntap " + kPlayScreen +
+  RunScript("run 2000\ntap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\ntap-text " + level.cards[0] + "\nrun 8000\ntap " + kPlayScreen +
             "/BackButton\nrun 3000\nexpect-state Main\n");
   if (HasFatalFailure()) return;
   nlohmann::json records = MainRecords();
@@ -244,7 +244,7 @@ TEST_F(MainLevelsTest, BackDuringALevelLeavesItClosedAndTheSameLevelIsServedAgai
   EXPECT_EQ(records[1]["completeStats"], nlohmann::json::array());
   EXPECT_EQ(Fenra::PrefsHelper::PerfectCount(), 4) << "the left level added no perfect answers";
 
-  RunScript("tap MainMenu/MenuCanvas/MainModeButton\nrun 4000\nexpect-state GameMode\n");
+  RunScript("tap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\nexpect-state GameMode\n");
   if (HasFatalFailure()) return;
   Fenra::GameMode::Main::PlayCanvas* play = PlayScreen();
   ASSERT_NE(play, nullptr);
@@ -298,7 +298,7 @@ TEST_P(MainLevelEndBackTest, LeavesTheMainMenuCleanAndPlayServesTheNextLevel) {
   const Level level = ReadLevel(SourceDir() / "assets/levels/main/en/level_001.json");
   const Level next = ReadLevel(SourceDir() / "assets/levels/main/en/level_002.json");
   ASSERT_GE(level.cards.size(), 2u);
-  std::string picks = "run 2000\ntap MainMenu/MenuCanvas/MainModeButton\nrun 4000\n";
+  std::string picks = "run 2000\ntap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\n";
   for (std::size_t i = 0; i + 1 < level.cards.size(); ++i) picks += "tap-text " + level.cards[i] + "\nrun 8000\n";
   picks += "tap-text " + level.cards.back() + "\n";
   RunScript(picks);
@@ -322,7 +322,7 @@ TEST_P(MainLevelEndBackTest, LeavesTheMainMenuCleanAndPlayServesTheNextLevel) {
   EXPECT_EQ(records[1]["status"], 2) << "the level that ended is recorded";
   EXPECT_EQ(records[2]["status"], 1);
 
-  RunScript("tap MainMenu/MenuCanvas/MainModeButton\nrun 4000\nexpect-state GameMode\n");
+  RunScript("tap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\nexpect-state GameMode\n");
   if (HasFatalFailure()) return;
   Fenra::GameMode::Main::PlayCanvas* play = PlayScreen();
   ASSERT_NE(play, nullptr);
@@ -352,7 +352,7 @@ TEST_F(MainLevelsTest, TheFirstBoosterLevelIntroducesRemoveAndThePressClosesTheS
   const Level level = ReadLevel(SourceDir() / "assets/levels/main/en/level_002.json");
   const int removes = Items::Count(ItemType::Hint_Remove);
   // The step waits for the booster it introduces; the bar sits above the overlay while it shows.
-  RunScript("run 2000\ntap MainMenu/MenuCanvas/MainModeButton\nrun 5000\ntap " + std::string(kPlayScreen) +
+  RunScript("run 2000\ntap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 5000\ntap " + std::string(kPlayScreen) +
             "/HintsGroup/Hint0/Hint_RemoveButton\nrun 3000\n");
   if (HasFatalFailure()) return;
   const Engine::Node* caption = app_->GetHost().Find("TutorialManager/Caption_hint_remove_step_1");

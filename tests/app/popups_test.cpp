@@ -121,7 +121,7 @@ TEST_F(OfflineMenuPopupsTest, AModeThatNeedsAConnectionRaisesTheNoticeAndStartsN
   mainButton->requirements = {needsConnection, needsConnection};
 
   const App::ScriptRunner::Result tapped =
-      AppTests::RunScript(app_, "tap MainMenu/MenuCanvas/MainModeButton\nrun 3000\nexpect-state Main\n");
+      AppTests::RunScript(app_, "tap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 3000\nexpect-state Main\n");
   ASSERT_TRUE(tapped.ok) << tapped.message;
   EXPECT_TRUE(notice_->IsShowing());
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kRaceButton = "MainMenu/MenuCanvas/RivaZezEruverezurButton";
+constexpr const char* kRaceButton = "MainMenu/MenuCanvas/HomePage/RivaZezEruverezurButton";
 
 TEST(RaceButtonRunTest, OfflineTheRaceButtonsTapShowsTheConnectionFailedNotice) {
   TestSupport::TempDirectory dir("race-button-run");

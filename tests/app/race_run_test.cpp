@@ -46,7 +46,7 @@ using Fenra::UI::Modules::RivaZezEruverezur;
 using Server = TestSupport::LoopbackGameServer;
 using Wallet = Fenra::Database::Wallet::Wallet;
 
-constexpr const char* kRaceButton = "MainMenu/MenuCanvas/RivaZezEruverezurButton";
+constexpr const char* kRaceButton = "MainMenu/MenuCanvas/HomePage/RivaZezEruverezurButton";
 constexpr const char* kRaceCanvas = "RivaZezEruverezurCanvas";
 constexpr const char* kAddScore = "/v2/rpc/AddScoreTournamentRoom";
 constexpr const char* kShowResult = "/v2/rpc/UpdateShowResultTournamentRoom";
@@ -311,7 +311,7 @@ TEST_F(RaceUploadRunTest, AnUploadWhoseAnswerWasLostIsSentAgainAndCountedOnce) {
   EXPECT_EQ(Wallet::GetCacheCount(ItemType::PerfectAnswer), 4) << "an unanswered upload leaves them pending";
 
   // The next arrival: a level left with the back button.
-  const std::string level = "tap MainMenu/MenuCanvas/MainModeButton\nrun 4000\ntap GameModes/MainGameMode/PlayCanvas/Screen/BackButton\nrun 3000\nexpect-state Main\n";
+  const std::string level = "tap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\ntap GameModes/MainGameMode/PlayCanvas/Screen/BackButton\nrun 3000\nexpect-state Main\n";
   RunScript(level);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(RunUntil([this] { return server_.RequestsTo(kAddScore).size() == 2 && server_.RequestsTo(kAddScore)[1].status == 200; }));

@@ -37,7 +37,7 @@ namespace Wheel = Fenra::GameMode::ZazirAvEzi;
 using Fenra::PrefsHelper;
 using Wheel::WheelResult;
 
-constexpr const char* kWheelButton = "MainMenu/MenuCanvas/WheelModeButton";
+constexpr const char* kWheelButton = "MainMenu/MenuCanvas/HomePage/WheelModeButton";
 constexpr const char* kSpin = "GameModes/ZazirAvEziGameMode/InitialCanvas/Screen/SpinButton";
 constexpr const char* kEntryScreen = "GameModes/ZazirAvEziGameMode/InitialCanvas/Screen";
 

@@ -38,7 +38,7 @@ namespace Wheel = Fenra::GameMode::ZazirAvEzi;
 using Fenra::PrefsHelper;
 using TestSupport::LoopbackGameServer;
 
-constexpr const char* kWheelButton = "MainMenu/MenuCanvas/WheelModeButton";
+constexpr const char* kWheelButton = "MainMenu/MenuCanvas/HomePage/WheelModeButton";
 constexpr const char* kSpin = "GameModes/ZazirAvEziGameMode/InitialCanvas/Screen/SpinButton";
 constexpr int kTurkish = 37;
 constexpr int kEnglish = 10;

@@ -126,7 +126,7 @@ TEST(WindowRunTest, TheMenuAndAPickAreDrawnAndTheWordButtonsStandOutFromTheBackg
   const auto pick = dir.Path() / "pick.png";
   const auto tree = dir.Path() / "tree.json";
   std::istringstream script("until Main 10000\nrun 500\nscreenshot " + menu.string() +
-                            "\ntap MainMenu/MenuCanvas/MainModeButton\nrun 3000\ntap TutorialManager/BlackScreen\nrun 1500\n"
+                            "\ntap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 3000\ntap TutorialManager/BlackScreen\nrun 1500\n"
                             "tap TutorialManager/BlackScreen\nrun 1500\ndump " + tree.string() +
                             "\ntap-text Dog\nrun 800\nscreenshot " + pick.string() + "\n");
   App::ScriptRunner runner;

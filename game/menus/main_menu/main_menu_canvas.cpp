@@ -1,11 +1,13 @@
 #include "game/menus/main_menu/main_menu_canvas.h"
 
+#include "engine/awaiters.h"
 #include "engine/log.h"
 #include "game/core/game_manager.h"
 #include "game/core/prefs_helper.h"
 #include "game/data/wallet.h"
 #include "game/menus/main_menu/main_menu_reward.h"
 #include "game/menus/main_menu/rivazezeruverezur_button.h"
+#include "game/menus/main_menu/tap_menu.h"
 #include "game/ui/widgets/game_mode_button.h"
 #include "game/ui/widgets/game_mode_button_animations.h"
 
@@ -60,7 +62,20 @@ Engine::Task<void> MainMenuCanvas::HideAndCommit(::GameState state) {
 
 Engine::Task<void> MainMenuCanvas::StartShow() {
   if (RivaZezEruverezurButton* race = rivaZezEruverezurButton.Get()) race->GetNode()->SetActive(false);
-  return MenuCanvas::StartShow();
+  Engine::Task<void> shown = MenuCanvas::StartShow();
+  if (GameModeButtonAnimations* idle = gameModeButtonAnimations.Get()) idle->Stop();
+  StartTask(Initialize());
+  return shown;
+}
+
+Engine::Task<void> MainMenuCanvas::Initialize() {
+  const Engine::WeakRef<TapMenu> bar = tapMenu;
+  if (TapMenu* tabs = bar.Get()) {
+    tabs->waitingAnimation = true;
+    tabs->ForceClickMainMenu();
+  }
+  co_await Engine::DelayMs(kTabHoldMs);
+  if (TapMenu* tabs = bar.Get()) tabs->waitingAnimation = false;
 }
 
 Engine::Task<void> MainMenuCanvas::ShowRaceButton() {

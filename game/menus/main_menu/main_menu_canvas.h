@@ -12,6 +12,7 @@ namespace Fenra {
 class GameModeButton;
 class GameModeButtonAnimations;
 class RivaZezEruverezurButton;
+class TapMenu;
 
 // The main menu: the owner of the game while the state is Main. It shows itself when the state
 // becomes Main and hides itself when the state leaves it; while it owns the state it answers a
@@ -29,6 +30,12 @@ class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceR
   // The race entry button of the home page: hidden at the start of every arrival, brought in by
   // its own Show during the arrival.
   Engine::WeakRef<RivaZezEruverezurButton> rivaZezEruverezurButton;
+  // The tab bar: put on home at every arrival, with tab presses ignored for the first
+  // kTabHoldMs.
+  Engine::WeakRef<TapMenu> tapMenu;
+
+  // Real milliseconds after the start of every arrival during which the tab bar ignores presses.
+  static constexpr double kTabHoldMs = 1000;
 
   static MainMenuCanvas* Instance() { return instance; }
 
@@ -43,7 +50,8 @@ class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceR
   void OnGameStateChanged(::GameState from, ::GameState to);
   void OnGameStateChangeRequest(::GameState state);
 
-  // Hides the race button, then starts the show.
+  // Hides the race button, starts the show, stops the mode buttons' idle loop and starts
+  // Initialize; completes with the show.
   Engine::Task<void> StartShow() override;
   // Runs the show's completion, then starts Refresh as work of the menu.
   void CompleteShow() override;
@@ -55,6 +63,8 @@ class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceR
  private:
   Engine::Task<void> HideAndCommit(::GameState state);
   Engine::Task<void> ShowRaceButton();
+  // The tab bar on home at once, tab presses held off for kTabHoldMs.
+  Engine::Task<void> Initialize();
   // A game mode has been requested since the last commit.
   static bool ModeRequested();
 

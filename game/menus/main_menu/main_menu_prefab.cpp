@@ -7,9 +7,13 @@
 #include "engine/ui/rect_transform.h"
 #include "game/data/enums.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
+#include "game/menus/leaderboard/leaderboard_prefab.h"
 #include "game/menus/main_menu/main_menu_reward.h"
 #include "game/menus/main_menu/rivazezeruverezur_button.h"
 #include "game/menus/main_menu/rivazezeruverezur_button_prefab.h"
+#include "game/menus/main_menu/tap_menu.h"
+#include "game/menus/main_menu/tap_menu_prefab.h"
+#include "game/menus/shop/shop_page_prefab.h"
 #include "game/tutorial/tutorial_part.h"
 #include "game/ui/animation/animation_group.h"
 #include "game/ui/animation/color_animation.h"
@@ -134,11 +138,42 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   background->SetSprite("sprites/backgrounds/main_menu.png");
   menu->SetParentCanvas(canvas);
 
-  Engine::Node* title = canvas->AddChild("Title");
+  // The home page: the title, the mode buttons and the race button. It is the leftmost page of the
+  // tab bar, so it leaves to the left and comes back from there.
+  Engine::Node* home = canvas->AddChild("HomePage");
+  Prefab::Stretch(home);
+  auto* homeElement = home->AddComponent<UI::UIElement>();
+  Prefab::AddSlideAnimations(home, homeElement, -1);
+  Engine::Node* title = home->AddChild("Title");
   RectTransform::Of(title)->AnchorAt(RectTransform::kTopCenter, {0, -360}, {900, 200});
   // The game's name reads the same in every language.
   Prefab::AddPlainLabel(title, "Tallyquest", 120, Prefab::kTextOnDark);
 
+  menu->mainButton = BuildModeButton(home, "MainModeButton", ::Enums::GameMode::GameMode::Main, {0, -120},
+                                     {600, 200}, Prefab::kAccentOrange);
+  menu->fastFameButton = BuildModeButton(home, "FastFameModeButton", ::Enums::GameMode::GameMode::FastFame,
+                                         {-250, -400}, {440, 220}, kFastFameColor);
+  menu->wofButton = BuildModeButton(home, "WheelModeButton", ::Enums::GameMode::GameMode::ZazirAvEzi,
+                                    {250, -400}, {440, 220}, kWheelColor);
+  auto* idle = canvas->AddComponent<GameModeButtonAnimations>();
+  idle->mainButton = menu->mainButton;
+  idle->fastFameButton = menu->fastFameButton;
+  idle->wofButton = menu->wofButton;
+  menu->gameModeButtonAnimations = idle;
+  RivaZezEruverezurButton* race = BuildRivaZezEruverezurButton(home);
+  menu->rivaZezEruverezurButton = race;
+  // The first tutorial step lifts the Main mode button above the overlay.
+  TutorialPart::Mark(menu->mainButton->GetNode(), TutorialPartIds::MainModeButton);
+
+  // The other pages of the tab bar, hidden until their tab is chosen.
+  TapMenuPages pages;
+  pages.home = homeElement;
+  pages.leaderboard = BuildLeaderboardPage(canvas).page;
+  pages.dailyChallenge = BuildDailyChallengePage(canvas);
+  pages.shop = BuildShopPage(canvas).page;
+  pages.idle = idle;
+
+  // The wallet counters stay above every page.
   AddCounter(canvas, "CoinCounter", ItemType::Coin, {-200, -60});
   AddCounter<PopularityModule>(canvas, "PopularityCounter", ItemType::PopularityPoint, {200, -60});
   // The tickets with the countdown to the next one (or to the end of a free-ticket period).
@@ -147,21 +182,7 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   Engine::Node* time = Prefab::AddCenteredNode(tickets->GetNode(), "Time", {110, 0}, {140, 110});
   tickets->timeText = Prefab::AddPlainLabel(time, "", 40, Prefab::kTextOnDark);
 
-  menu->mainButton = BuildModeButton(canvas, "MainModeButton", ::Enums::GameMode::GameMode::Main, {0, -120},
-                                     {600, 200}, Prefab::kAccentOrange);
-  menu->fastFameButton = BuildModeButton(canvas, "FastFameModeButton", ::Enums::GameMode::GameMode::FastFame,
-                                         {-250, -400}, {440, 220}, kFastFameColor);
-  menu->wofButton = BuildModeButton(canvas, "WheelModeButton", ::Enums::GameMode::GameMode::ZazirAvEzi,
-                                    {250, -400}, {440, 220}, kWheelColor);
-  auto* idle = canvas->AddComponent<GameModeButtonAnimations>();
-  idle->mainButton = menu->mainButton;
-  idle->fastFameButton = menu->fastFameButton;
-  idle->wofButton = menu->wofButton;
-  menu->gameModeButtonAnimations = idle;
-  RivaZezEruverezurButton* race = BuildRivaZezEruverezurButton(canvas);
-  menu->rivaZezEruverezurButton = race;
-  // The first tutorial step lifts the Main mode button above the overlay.
-  TutorialPart::Mark(menu->mainButton->GetNode(), TutorialPartIds::MainModeButton);
+  menu->tapMenu = BuildTapMenu(canvas, pages);
 
   // The pending rewards fly from the middle of the menu to the counters.
   Engine::Node* overlay = canvas->AddChild("RewardOverlay");

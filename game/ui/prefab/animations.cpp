@@ -1,10 +1,14 @@
 #include "game/ui/prefab/animations.h"
 
 #include "engine/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ui/animation/anchored_position_animation.h"
 #include "game/ui/animation/canvas_group_fade_animation.h"
 #include "game/ui/animation/scale_animation.h"
 #include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
 #include "game/ui/ui_element.h"
 
 #include <utility>
@@ -55,6 +59,45 @@ void AddFadeAnimations(Engine::Node* node, Fenra::UI::UIElement* element, float 
   element->SetShowAnimations({fadeIn, pop});
   element->SetHideAnimations({fadeOut});
   element->SetForceShowAnimations({opaque});
+}
+
+namespace {
+
+// A marker stretched over the page's parent like the page, moved by x; made once per name.
+Engine::UI::RectTransform* SlideMarker(Engine::Node* page, float x) {
+  Engine::Node* parent = page->Parent();
+  const std::string name = page->Name() + (x < 0 ? "SlideLeft" : x > 0 ? "SlideRight" : "SlideCenter");
+  Engine::Node* marker = parent->FindChild(name);
+  if (marker == nullptr) {
+    marker = parent->AddChild(name);
+    Stretch(marker)->SetAnchoredPosition({x, 0});
+    marker->SetActive(false);
+  }
+  return Engine::UI::RectTransform::Of(marker);
+}
+
+Fenra::UI::Animation::AnchoredPositionAnimation* AddMove(Engine::Node* node, Engine::UI::RectTransform* from,
+                                                         Engine::UI::RectTransform* to, float seconds) {
+  auto* move = node->AddComponent<Fenra::UI::Animation::AnchoredPositionAnimation>();
+  move->steps.resize(to == nullptr ? 1 : 2);
+  move->steps[0].reference = from;
+  if (to != nullptr) {
+    move->steps[1].reference = to;
+    move->steps[1].time = seconds;
+    move->steps[1].ease = Engine::Tweening::Ease::OutCubic;
+  }
+  return move;
+}
+
+}  // namespace
+
+void AddSlideAnimations(Engine::Node* node, Fenra::UI::UIElement* element, int side, float seconds) {
+  if (node == nullptr || element == nullptr || node->Parent() == nullptr) return;
+  Engine::UI::RectTransform* center = SlideMarker(node, 0);
+  Engine::UI::RectTransform* away = SlideMarker(node, static_cast<float>(side) * Engine::UI::Canvas::kReferenceWidth);
+  element->SetShowAnimations({AddMove(node, away, center, seconds)});
+  element->SetHideAnimations({AddMove(node, center, away, seconds)});
+  element->SetForceShowAnimations({AddMove(node, center, nullptr, 0)});
 }
 
 Fenra::UI::Animation::UIAnimation* AddScaleAnimation(Engine::Node* node, Vector3 from, Vector3 to, float seconds,

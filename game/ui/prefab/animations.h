@@ -19,6 +19,11 @@ class UIElement;
 // Fades, pops and pulses: the animations screens give their elements.
 namespace Fenra::Prefab {
 
+// Slides for a page stretched over its parent: the element shows by entering from the side (-1
+// left, +1 right, one parent width away) and hides by leaving to it, `seconds` long; a forced show
+// puts the page back in place. The position markers are made beside the page, inactive.
+void AddSlideAnimations(Engine::Node* node, Fenra::UI::UIElement* element, int side, float seconds = 0.3f);
+
 // A fade of the node's canvas group from `from` to `to` alpha, `seconds` long (the node needs a
 // canvas group).
 Fenra::Animation::CanvasGroupFadeAnimation* AddAlphaAnimation(Engine::Node* node, float from, float to, float seconds);
