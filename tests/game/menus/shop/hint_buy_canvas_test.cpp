@@ -372,6 +372,20 @@ TEST_F(HintBuyCanvasTest, ShowWhileOpenChangesNothing) {
   EXPECT_EQ(BackEntries(), 0);
 }
 
+// Something else hid the popup without its Hide (a force-hide of the element): the next Show opens
+// it again, and the back key still has one entry for it.
+TEST_F(HintBuyCanvasTest, APopupHiddenFromOutsideOpensAgainWithOneBackEntry) {
+  ShowWith(ItemType::Hint_Remove, 0);
+  popup_->StartTask(popup_->uiElement.Get()->ForceHide());
+  host_.Frame();
+  ASSERT_FALSE(popup_->IsShowing());
+  popup_->Show(ItemType::Hint_Fifty_Fifty);
+  host_.Frame();
+  EXPECT_TRUE(popup_->IsShowing());
+  EXPECT_EQ(popup_->targetType, ItemType::Hint_Fifty_Fifty);
+  EXPECT_EQ(BackEntries(), 1);
+}
+
 TEST_F(HintBuyCanvasTest, BackClosesThePopupAndRunsOnHideOnceWhateverClosesItAfterwards) {
   ShowWith(ItemType::Hint_Remove, 0);
   buttons_->OnClickBackButton();
