@@ -46,7 +46,8 @@ void Shop::ShowTab(ShopTab /*shopTab*/) {
 
 void Shop::ScrollTo(ShopTab shopTab) {
   if (contents.empty()) return;
-  StartTask(ShopScroll::MoveContent(contents.front(), ShopScroll::TargetPosition(rectTargets, shopTab), kScrollSeconds));
+  const Engine::Vector2 target = ShopScroll::TargetPosition(rectTargets, shopTab);
+  StartTask(ShopScroll::MoveContent(contents.front(), target, kScrollSeconds));
 }
 
 }  // namespace Fenra

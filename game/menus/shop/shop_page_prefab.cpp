@@ -75,7 +75,8 @@ ShopTapMenu* BuildTabs(Engine::Node* page, Engine::Node* content) {
   };
   float x = -kTabPitch * 1.5f;
   for (const Tab& entry : entries) {
-    UI::Base::Button* button = AddTab(tabs, entry.name, entry.caption, x, entry.button == &ShopTapMenu::specialPacksButton);
+    const bool first = entry.button == &ShopTapMenu::specialPacksButton;
+    UI::Base::Button* button = AddTab(tabs, entry.name, entry.caption, x, first);
     menu->*entry.button = button;
     auto press = entry.press;
     button->AddClickListener([target, press] {

@@ -37,7 +37,8 @@ Engine::Task<void> ShopPopup::Show(ShopTab tab) {
   co_await Engine::NextFrame();
   co_await Engine::NextFrame();
   if (!self) co_return;
-  Engine::Task<void> scrolled = ShopScroll::MoveContent(content, ShopScroll::TargetPosition(sections, tab), kScrollSeconds);
+  const Engine::Vector2 target = ShopScroll::TargetPosition(sections, tab);
+  Engine::Task<void> scrolled = ShopScroll::MoveContent(content, target, kScrollSeconds);
   co_await scrolled;
   co_await Engine::DelayMs(kSettleMs);
   while (self && self->isShow) {

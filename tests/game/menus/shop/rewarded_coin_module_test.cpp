@@ -69,7 +69,8 @@ TEST_F(RewardedCoinModuleTest, ARewardedAdPaysTheAmountFiveCoinsPerIconAndThenCl
 }
 
 TEST_F(RewardedCoinModuleTest, AnAdWithoutARewardPaysNothingLogsNothingAndLeavesTheOfferOpenForAnotherTry) {
-  for (RewardedOutcome outcome : {RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded, RewardedOutcome::FailedToDisplay}) {
+  for (RewardedOutcome outcome :
+       {RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded, RewardedOutcome::FailedToDisplay}) {
     SCOPED_TRACE(static_cast<int>(outcome));
     SetCount(ItemType::Coin, 40);
     Engine::Task<void> shown = Open();

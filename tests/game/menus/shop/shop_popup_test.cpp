@@ -28,7 +28,9 @@ class ShopPopupTest : public ShopTests::ShopFixture {
   }
 
   Engine::Vector2 ContentPosition() const { return shop_->content.Get()->AnchoredPosition(); }
-  float SectionY(ShopTab tab) const { return shop_->sections[static_cast<std::size_t>(tab)].Get()->AnchoredPosition().y; }
+  float SectionY(ShopTab tab) const {
+    return shop_->sections[static_cast<std::size_t>(tab)].Get()->AnchoredPosition().y;
+  }
   bool OfferUp() const { return offer_->uiElement.Get()->IsActive(); }
 
   ShopPopup* shop_ = nullptr;

@@ -119,4 +119,20 @@ TEST_F(ShopRewardedPacksTest, EachPackLogsItsEventsInOrderAndPaysOnlyForARewarde
   }
 }
 
+// A scene without item flights loses no reward: the whole amount is added at once.
+TEST_F(ShopRewardedPacksTest, WithoutTheFlightManagerTheRewardIsAddedAtOnce) {
+  Engine::Destroy(flights_->GetNode());
+  host_.Frame();
+  ASSERT_EQ(Fenra::ItemParticleAnimationManager::Instance(), nullptr);
+  SetCount(ItemType::Coin, 0);
+  SetCount(ItemType::Ticket, 0);
+  ShopRewardedCoinPack* coins = AddCoinPack();
+  coins->GetNode()->SetActive(true);
+  PressAndFinish(coins, RewardedOutcome::Rewarded);
+  PressAndFinish(AddTicketPack(2), RewardedOutcome::Rewarded);
+  EXPECT_EQ(Count(ItemType::Coin), 25);
+  EXPECT_EQ(Count(ItemType::Ticket), 2);
+  EXPECT_TRUE(log.Contains("there is no flight manager", Engine::LogLevel::Warning));
+}
+
 }  // namespace
