@@ -2,6 +2,7 @@
 
 #include "game/menus/shop/hint_buy_canvas_prefab.h"
 #include "game/menus/shop/remove_ads_canvas_prefab.h"
+#include "game/menus/shop/rewarded_coin_module_prefab.h"
 #include "game/menus/shop/shop_popup_prefab.h"
 #include "game/util/guard.h"
 
@@ -13,6 +14,7 @@ ShopMenuParts BuildShopMenu(Engine::Node* parent) {
   parts.hintBuy = BuildHintBuyCanvas(parent);
   parts.shop = BuildShopPopup(parent);
   parts.removeAds = BuildRemoveAdsCanvas(parent);
+  parts.coinOffer = BuildRewardedCoinModule(parent);
   return parts;
 }
 
