@@ -124,7 +124,7 @@ TEST_F(HintPopupTest, TheBoosterOpensThePopupWhichSellsForCoinsSendsShortCoinsTo
   // The tutorial level first; the second level offers the remove booster.
   Run(ReadText(SourceDir() / "tests/app/main_tutorial_level.script"));
   if (HasFatalFailure()) return;
-  Run("run 2000\ntap MainMenu/MenuCanvas/MainModeButton\nrun 4000\nexpect-state GameMode\n");
+  Run("run 2000\ntap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\nexpect-state GameMode\n");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitFor([this] {
     const Fenra::GameMode::HintButton* button = RemoveButton();
@@ -157,7 +157,8 @@ TEST_F(HintPopupTest, TheBoosterOpensThePopupWhichSellsForCoinsSendsShortCoinsTo
   EXPECT_EQ(Items::Count(ItemType::Coin), 70);
   shop->Hide();
   ASSERT_TRUE(WaitFor([shop] { return !shop->IsShowing(); }));
-  Run("run 500\n");
+  // Leaving the shop brings up its free-coins offer; it is closed without watching.
+  Run("run 500\ntap RewardedCoinModule/Popup/Panel/CloseButton\nrun 500\n");
   if (HasFatalFailure()) return;
 
   // One for a rewarded ad: 70 coins and the 25 of the shop-return offer reach the price of 30, so

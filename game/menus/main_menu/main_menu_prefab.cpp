@@ -13,6 +13,7 @@
 #include "game/menus/main_menu/rivazezeruverezur_button_prefab.h"
 #include "game/menus/main_menu/tap_menu.h"
 #include "game/menus/main_menu/tap_menu_prefab.h"
+#include "game/menus/shop/shop_button_prefab.h"
 #include "game/menus/shop/shop_page_prefab.h"
 #include "game/tutorial/tutorial_part.h"
 #include "game/ui/animation/animation_group.h"
@@ -174,7 +175,9 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   pages.idle = idle;
 
   // The wallet counters stay above every page.
-  AddCounter(canvas, "CoinCounter", ItemType::Coin, {-200, -60});
+  ItemModule* coins = AddCounter(canvas, "CoinCounter", ItemType::Coin, {-200, -60});
+  // The "+" at the coin counter's right end opens the shop popup.
+  BuildShopButton(coins->GetNode(), {130, 0});
   AddCounter<PopularityModule>(canvas, "PopularityCounter", ItemType::PopularityPoint, {200, -60});
   // The tickets with the countdown to the next one (or to the end of a free-ticket period).
   auto* tickets = AddCounter<TicketModule>(canvas, "TicketCounter", ItemType::Ticket, {0, -185});

@@ -21,6 +21,7 @@
 #include "game/menus/rating/rate_us_canvas.h"
 #include "game/menus/shop/hint_buy_canvas.h"
 #include "game/menus/shop/remove_ads_canvas.h"
+#include "game/menus/shop/rewarded_coin_module.h"
 #include "game/menus/shop/shop_popup.h"
 #include "game/modes/complete_animation.h"
 #include "game/popups/connection_failed_canvas.h"
@@ -101,6 +102,7 @@ const SingleInstanceCase kCases[] = {
     Row<Fenra::HintBuyCanvas>("HintBuyCanvas", Second::DestroysItsNode, false),
     Row<Fenra::RemoveAdsCanvas>("RemoveAdsCanvas", Second::DestroysItsNode, false),
     Row<Fenra::ShopPopup>("ShopPopup", Second::DestroysItsNode, false),
+    Row<Fenra::RewardedCoinModule>("RewardedCoinModule", Second::DestroysItsNode, false),
     Row<Fenra::LoadingCanvas>("LoadingCanvas", Second::DestroysItsNode, false),
     Row<Fenra::ConnectionFailedCanvas>("ConnectionFailedCanvas", Second::DestroysItsNode, false),
     Row<Fenra::QuitGameCanvas>("QuitGameCanvas", Second::DestroysItsNode, false),

@@ -29,12 +29,17 @@ class ShopButtonTest : public UITestSupport::PopupCanvasTest {
   }
   // Scrolls the shop to another section and closes it, so an opening on Special shows.
   void LeaveShopOn(ShopTab tab) {
+    CloseShop();
     shop_->StartTask(shop_->Show(tab));
     host_.Frame();
-    shop_->Hide();
-    host_.Frame();
+    CloseShop();
     ASSERT_EQ(shop_->CurrentTab(), tab);
     ASSERT_FALSE(shop_->IsShowing());
+  }
+
+  void CloseShop() {
+    shop_->Hide();
+    ASSERT_TRUE(host_->RunUntil([this] { return !shop_->isShow; }, 5.0)) << "the shop did not close";
   }
 
   Fenra::ShopPopup* shop_ = Fenra::BuildShopPopup(&host_->SceneRoot());
@@ -62,12 +67,13 @@ TEST_F(ShopButtonTest, EveryPressOpensTheShopOnSpecialWhateverCanClickSays) {
   }
 }
 
-TEST_F(ShopButtonTest, APressOnAnOpenShopScrollsItBackToSpecial) {
+// The shop popup shows once: a press while it is open leaves it on its section.
+TEST_F(ShopButtonTest, APressOnAnOpenShopLeavesItAsItIs) {
   shop_->StartTask(shop_->Show(ShopTab::Hint));
   host_.Frame();
   Press();
   EXPECT_TRUE(shop_->IsShowing());
-  EXPECT_EQ(shop_->CurrentTab(), ShopTab::Special);
+  EXPECT_EQ(shop_->CurrentTab(), ShopTab::Hint);
 }
 
 TEST_F(ShopButtonTest, WithShowPopupOffItIsAPlainButton) {
