@@ -13,13 +13,13 @@
 namespace Fenra {
 
 bool ShopPopup::IsShowing() const {
-  const UI::UIElement* element = uiElement.Get();
+  const UI::UIElement* element = showElement.Get();
   return element != nullptr && element->IsActive();
 }
 
 Engine::Task<void> ShopPopup::Show(ShopTab tab) {
   if (isShow) co_return;
-  UI::UIElement* element = uiElement.Get();
+  UI::UIElement* element = showElement.Get();
   if (element == nullptr) {
     Guard::Fail("ShopPopup.Show", "the popup element is missing");
     co_return;
@@ -37,7 +37,7 @@ Engine::Task<void> ShopPopup::Show(ShopTab tab) {
   co_await Engine::NextFrame();
   co_await Engine::NextFrame();
   if (!self) co_return;
-  const Engine::Vector2 target = ShopScroll::TargetPosition(sections, tab);
+  const Engine::Vector2 target = ShopScroll::TargetPosition(rectTargets, tab);
   Engine::Task<void> scrolled = ShopScroll::MoveContent(content, target, kScrollSeconds);
   co_await scrolled;
   co_await Engine::DelayMs(kSettleMs);
@@ -62,7 +62,7 @@ void ShopPopup::Hide() {
 
 Engine::Task<void> ShopPopup::Close() {
   const Engine::WeakRef<ShopPopup> self(this);
-  if (UI::UIElement* element = uiElement.Get()) {
+  if (UI::UIElement* element = showElement.Get()) {
     Engine::Task<void> hidden = element->Hide();
     co_await hidden;
     if (!self) co_return;

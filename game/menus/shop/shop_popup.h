@@ -28,9 +28,9 @@ class ShopPopup final : public SingletonBehaviour<ShopPopup, SingleInstanceRule:
   static constexpr float kScrollSeconds = 0.1f;
 
   // Prefab set-up: the popup, the scrolled content and one section per tab, in ShopTab order.
-  Engine::WeakRef<UI::UIElement> uiElement;
+  Engine::WeakRef<UI::UIElement> showElement;
   Engine::WeakRef<Engine::UI::RectTransform> content;
-  std::vector<Engine::WeakRef<Engine::UI::RectTransform>> sections;
+  std::vector<Engine::WeakRef<Engine::UI::RectTransform>> rectTargets;
 
   // From Show until the popup and then the shop-return offer have closed.
   bool isShow = false;

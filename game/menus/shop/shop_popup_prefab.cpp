@@ -28,7 +28,7 @@ ShopPopup* BuildShopPopup(Engine::Node* parent) {
   }
   Prefab::PopupShell shell = Prefab::BuildPopupShell(parent, "ShopPopup", kSortingOrder, "Shop", {1000, 1700});
   auto* shop = shell.root->AddComponent<ShopPopup>();
-  shop->uiElement = shell.element;
+  shop->showElement = shell.element;
 
   Engine::Node* list = shell.panel->AddChild("List");
   Engine::UI::RectTransform::Of(list)->StretchToParent({0, -20}, {-80, -440});
@@ -37,7 +37,7 @@ ShopPopup* BuildShopPopup(Engine::Node* parent) {
   auto* contentRect = Engine::UI::RectTransform::Of(content);
   contentRect->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kSectionHeight * 4});
   shop->content = contentRect;
-  shop->sections = BuildShopSections(content, kSectionHeight).sections;
+  shop->rectTargets = BuildShopSections(content, kSectionHeight).sections;
 
   const Engine::WeakRef<ShopPopup> target(shop);
   UI::Base::Button* close =

@@ -29,7 +29,7 @@ class ShopPopupTest : public ShopTests::ShopFixture {
 
   Engine::Vector2 ContentPosition() const { return shop_->content.Get()->AnchoredPosition(); }
   float SectionY(ShopTab tab) const {
-    return shop_->sections[static_cast<std::size_t>(tab)].Get()->AnchoredPosition().y;
+    return shop_->rectTargets[static_cast<std::size_t>(tab)].Get()->AnchoredPosition().y;
   }
   bool OfferUp() const { return offer_->uiElement.Get()->IsActive(); }
 
@@ -38,7 +38,7 @@ class ShopPopupTest : public ShopTests::ShopFixture {
 };
 
 TEST_F(ShopPopupTest, EachSectionOpensWithTheContentScrolledToMinusItsTargetsY) {
-  ASSERT_EQ(shop_->sections.size(), 4u);
+  ASSERT_EQ(shop_->rectTargets.size(), 4u);
   struct Case {
     void (*open)(ShopPopup&);
     ShopTab tab;
@@ -117,7 +117,7 @@ TEST_F(ShopPopupTest, ThePopupsCoinPackPaysItsCoinsForARewardedAd) {
   Fenra::Extensions::Database::ExtensionMethods::SetCount(ItemType::Coin, 0);
   Engine::Task<void> shown = shop_->Show(ShopTab::Gold);
   host_.Advance(0.5);
-  const Engine::Node* gold = shop_->sections[static_cast<std::size_t>(ShopTab::Gold)].Get()->GetNode();
+  const Engine::Node* gold = shop_->rectTargets[static_cast<std::size_t>(ShopTab::Gold)].Get()->GetNode();
   auto* pack = gold->GetComponentInChildren<Fenra::ShopRewardedCoinPack>();
   ASSERT_NE(pack, nullptr);
   const Engine::Rect rect = Engine::UI::RectTransform::Of(pack->GetNode()->Find("WatchButton"))->WorldRect();
