@@ -74,6 +74,14 @@ class RestoreOnThrow {
   int exceptions_;
 };
 
+// Shows or hides the element when it is there, and waits for it.
+Engine::Task<void> ShowOrHide(Engine::WeakRef<UI::UIElement> element, bool show) {
+  if (UI::UIElement* target = element.Get()) {
+    Engine::Task<void> played = target->ShowHide(show, false);
+    co_await played;
+  }
+}
+
 }  // namespace
 
 void Leaderboard::SetPageActive(bool active) {
@@ -151,14 +159,10 @@ Engine::Task<void> Leaderboard::HideTab() {
   if (UI::UIElement* title = selectedGroupElement.Get()) StartTask(title->Hide());
   ++hidingTabs_;
   try {
-    if (UI::UIElement* rows = samplesElement.Get()) {
-      Engine::Task<void> hidden = rows->Hide();
-      co_await hidden;
-    }
-    if (UI::UIElement* loading = loadingElement.Get()) {
-      Engine::Task<void> shown = loading->Show();
-      co_await shown;
-    }
+    Engine::Task<void> rowsHidden = ShowOrHide(samplesElement, false);
+    co_await rowsHidden;
+    Engine::Task<void> loadingShown = ShowOrHide(loadingElement, true);
+    co_await loadingShown;
   } catch (...) {
     --hidingTabs_;
     throw;
@@ -191,14 +195,10 @@ Engine::Task<void> Leaderboard::ShowTab(LeaderboardTab tab) {
   // The rows and the loading indicator come back only once the old board has gone.
   Engine::WaitUntil hidden([this] { return hidingTabs_ == 0; });
   co_await hidden;
-  if (UI::UIElement* loading = loadingElement.Get()) {
-    Engine::Task<void> loadingHidden = loading->Hide();
-    co_await loadingHidden;
-  }
-  if (UI::UIElement* rows = samplesElement.Get()) {
-    Engine::Task<void> rowsShown = rows->Show();
-    co_await rowsShown;
-  }
+  Engine::Task<void> loadingHidden = ShowOrHide(loadingElement, false);
+  co_await loadingHidden;
+  Engine::Task<void> rowsShown = ShowOrHide(samplesElement, true);
+  co_await rowsShown;
   if (LeaderboardTapMenu* menu = leaderboardTapMenu.Get()) menu->canClick = true;
 }
 

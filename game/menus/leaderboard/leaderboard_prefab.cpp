@@ -57,17 +57,8 @@ Node* AddTopNode(Node* parent, std::string name, float top, Vector2 size) {
   return node;
 }
 
-Engine::UI::Text* AddPlainLabelAt(Node* parent, std::string name, Vector2 offset, Vector2 size, std::string text,
-                                  float fontSize, Engine::Color color) {
-  Node* node = Kit::AddCenteredNode(parent, std::move(name), offset, size);
-  return Kit::AddPlainLabel(node, std::move(text), fontSize, color);
-}
-
-Engine::UI::Text* AddLabelAt(Node* parent, std::string name, Vector2 offset, Vector2 size, std::string text,
-                             float fontSize, Engine::Color color) {
-  Node* node = Kit::AddCenteredNode(parent, std::move(name), offset, size);
-  return Kit::AddLabel(node, std::move(text), fontSize, color);
-}
+using Kit::AddLabelAt;
+using Kit::AddPlainLabelAt;
 
 Engine::UI::Image* ImageOf(Node* node) { return node->GetComponent<Engine::UI::Image>(); }
 

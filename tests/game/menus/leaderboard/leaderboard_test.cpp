@@ -243,6 +243,23 @@ TEST_F(LeaderboardTest, AChangeThatThrowsGivesBackTheTabsAndTakesTheLoadingIndic
   EXPECT_FALSE(parts_.tapMenu->waitingAnimation);
 }
 
+TEST_F(LeaderboardTest, ABoardThatLoadsBeforeTheOldRowsHaveGoneStillEndsWithTheRowsInAndTheTabsFree) {
+  fake_.PutLeaderboardRecord(board_, UserId(), 90, Meta("Ayla", "7", 0, 0));
+  fake_.PutLeaderboardRecord("geography", "g", 70, Meta("Gül", "1", 0, 0));
+  Open();
+  UITestSupport::Trace trace;
+  Engine::Node* holder = parts_.samples->GetNode()->AddChild("SlowHide");
+  auto* slow = holder->AddComponent<UITestSupport::TimedAnimation>(1.5f, &trace, "slow hide");
+  parts_.samples->SetHideAnimations({slow});
+  parts_.tapMenu->OnClickGeography();
+  host_.Advance(1.0);
+  EXPECT_FALSE(parts_.tapMenu->canClick) << "the new board waits for the old rows to go";
+  host_.Advance(2.0);
+  EXPECT_EQ(slow->Ends(), 1);
+  EXPECT_EQ(ShownNames(), (std::vector<std::string>{"Gül", "Ayla"}));
+  ExpectSettled();
+}
+
 TEST_F(LeaderboardTest, RowsShowOtherClientsAvatarsInsideTheTableAndTheirNamesAsPlainText) {
   struct Case {
     const char* avatar;
