@@ -23,18 +23,6 @@ std::string_view SpriteSizeName(SpriteSize size) {
   return "";
 }
 
-std::string_view LeaderboardTabName(LeaderboardTab tab) {
-  switch (tab) {
-    case LeaderboardTab::Current: return "Current";
-    case LeaderboardTab::History: return "History";
-    case LeaderboardTab::Science: return "Science";
-    case LeaderboardTab::Movies: return "Movies";
-    case LeaderboardTab::Sports: return "Sports";
-    case LeaderboardTab::Geography: return "Geography";
-  }
-  return "";
-}
-
 }  // namespace
 
 void ResourceManager::OnSingletonAwake() {
@@ -100,6 +88,18 @@ std::shared_ptr<GameMode::LevelResource> ResourceManager::GetLevelResource(::Enu
   resource->path = *path;
   resource->content = std::move(*json);
   return resource;
+}
+
+std::string_view ResourceManager::LeaderboardTabName(LeaderboardTab tab) {
+  switch (tab) {
+    case LeaderboardTab::Current: return "Current";
+    case LeaderboardTab::History: return "History";
+    case LeaderboardTab::Science: return "Science";
+    case LeaderboardTab::Movies: return "Movies";
+    case LeaderboardTab::Sports: return "Sports";
+    case LeaderboardTab::Geography: return "Geography";
+  }
+  return "";
 }
 
 std::string ResourceManager::SpriteAssetPath(std::string_view path) { return "sprites/" + std::string(path) + ".png"; }

@@ -53,6 +53,9 @@ class ResourceManager final : public SingletonBehaviour<ResourceManager, SingleI
 
   // The asset path of the sprite named by path ("sprites/" + path + ".png").
   static std::string SpriteAssetPath(std::string_view path);
+  // The member name of a tab ("Current", "History", ...), which names its row sprites; empty for
+  // other values.
+  static std::string_view LeaderboardTabName(LeaderboardTab tab);
 
  protected:
   void OnSingletonAwake() override;

@@ -40,17 +40,8 @@ constexpr float kRowGap = 230;
 
 std::string PlaceBadgeSprite(int place) { return "sprites/race/place_" + std::to_string(place) + ".png"; }
 
-Engine::UI::Text* AddPlainLabelAt(Node* parent, std::string name, Vector2 offset, Vector2 size, std::string text,
-                                  float fontSize, Engine::Color color) {
-  Node* node = Kit::AddCenteredNode(parent, std::move(name), offset, size);
-  return Kit::AddPlainLabel(node, std::move(text), fontSize, color);
-}
-
-Engine::UI::Text* AddLabelAt(Node* parent, std::string name, Vector2 offset, Vector2 size, std::string text,
-                             float fontSize, Engine::Color color) {
-  Node* node = Kit::AddCenteredNode(parent, std::move(name), offset, size);
-  return Kit::AddLabel(node, std::move(text), fontSize, color);
-}
+using Kit::AddLabelAt;
+using Kit::AddPlainLabelAt;
 
 // A page: a full-screen layer with a dim and a white panel, shown and hidden with a fade.
 struct Page {

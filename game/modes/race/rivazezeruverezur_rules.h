@@ -3,6 +3,7 @@
 #include "game/data/race/player.h"
 #include "game/data/race/rewards.h"
 #include "game/data/race/room_value.h"
+#include "game/util/plain_text.h"
 
 #include <memory>
 #include <string>
@@ -28,9 +29,10 @@ int PopularityReward(const Rewards& rewards, int place);
 // 0 with no time left or without a duration.
 float ClockPinAngle(double remainingSeconds, int durationSeconds);
 
-// What another player sent, fit for a label: valid UTF-8 only, no control characters, nothing
-// between '<' and '>' (markup), surrounding spaces trimmed, at most maxCharacters characters.
-std::string PlainLabelText(std::string_view text, std::size_t maxCharacters = kMaxNameCharacters);
+// What another player sent, fit for a label (Text::PlainLabelText), a peer name's length by default.
+inline std::string PlainLabelText(std::string_view text, std::size_t maxCharacters = kMaxNameCharacters) {
+  return Text::PlainLabelText(text, maxCharacters);
+}
 
 // One race row as the race page fills it.
 struct RowData {

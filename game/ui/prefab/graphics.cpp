@@ -34,6 +34,18 @@ Engine::UI::Text* AddLabelChild(Engine::Node* parent, std::string name, std::str
   return AddLabel(node, std::move(text), fontSize, color);
 }
 
+Engine::UI::Text* AddPlainLabelAt(Engine::Node* parent, std::string name, Engine::Vector2 offset, Engine::Vector2 size,
+                                  std::string text, float fontSize, Engine::Color color) {
+  Engine::Node* node = AddCenteredNode(parent, std::move(name), offset, size);
+  return AddPlainLabel(node, std::move(text), fontSize, color);
+}
+
+Engine::UI::Text* AddLabelAt(Engine::Node* parent, std::string name, Engine::Vector2 offset, Engine::Vector2 size,
+                             std::string text, float fontSize, Engine::Color color) {
+  Engine::Node* node = AddCenteredNode(parent, std::move(name), offset, size);
+  return AddLabel(node, std::move(text), fontSize, color);
+}
+
 Engine::Node* AddImage(Engine::Node* parent, std::string name, Engine::Vector2 offset, Engine::Vector2 size,
                        Engine::Color color, std::string sprite) {
   Engine::Node* node = AddCenteredNode(parent, std::move(name), offset, size);

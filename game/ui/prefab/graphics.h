@@ -28,6 +28,11 @@ Engine::UI::Text* AddLabel(Engine::Node* node, std::string text, float fontSize,
 // AddLabel on a new child `name` covering the parent.
 Engine::UI::Text* AddLabelChild(Engine::Node* parent, std::string name, std::string text, float fontSize,
                                 Engine::Color color);
+// AddPlainLabel and AddLabel on a new child `name` centred on the parent with the offset and size.
+Engine::UI::Text* AddPlainLabelAt(Engine::Node* parent, std::string name, Engine::Vector2 offset, Engine::Vector2 size,
+                                  std::string text, float fontSize, Engine::Color color);
+Engine::UI::Text* AddLabelAt(Engine::Node* parent, std::string name, Engine::Vector2 offset, Engine::Vector2 size,
+                             std::string text, float fontSize, Engine::Color color);
 
 // A child named `name`, centred on the parent with the offset and size, showing an image of the
 // colour (and sprite, may be empty); it takes presses.
