@@ -7,6 +7,7 @@
 #include "game/menus/main_menu/daily_challenge.h"
 #include "game/menus/main_menu/tap_menu.h"
 #include "game/menus/shop/shop.h"
+#include "game/tutorial/tutorial_part.h"
 #include "game/ui/base/button.h"
 #include "game/ui/base/ui_state.h"
 #include "game/ui/prefab/animations.h"
@@ -73,6 +74,8 @@ TapMenu* BuildTapMenu(Engine::Node* canvas, const TapMenuPages& pages) {
   menu->leaderboardButton = AddTab(bar, "LeaderboardTab", "Leaderboard", 1, false);
   menu->dailyChallengeButton = AddTab(bar, "DailyChallengeTab", "Daily Challenge", 2, false);
   menu->shopButton = AddTab(bar, "ShopTab", "Shop", 3, false);
+  // The leaderboard tutorial step lifts the leaderboard tab above its overlay.
+  TutorialPart::Mark(menu->leaderboardButton->GetNode(), TutorialPartIds::LeaderboardTab);
   const Engine::WeakRef<TapMenu> target(menu);
   using Handler = void (TapMenu::*)();
   const std::pair<UI::Base::Button*, Handler> bindings[] = {
@@ -81,6 +84,12 @@ TapMenu* BuildTapMenu(Engine::Node* canvas, const TapMenuPages& pages) {
       {menu->dailyChallengeButton.Get(), &TapMenu::OnClickDailyChallenge},
       {menu->shopButton.Get(), &TapMenu::OnClickShop},
   };
+  // A board that cannot be read leads the player back home once the notice has closed.
+  if (pages.leaderboard != nullptr) {
+    pages.leaderboard->onConnectionFailed.AddListener([target] {
+      if (TapMenu* self = target.Get()) self->OnClickMainMenu();
+    });
+  }
   for (const auto& [button, handler] : bindings) {
     button->AddClickListener([target, handler = handler] {
       if (TapMenu* self = target.Get()) (self->*handler)();
