@@ -241,6 +241,8 @@ LeaderboardPageParts BuildLeaderboardPage(Engine::Node* parent) {
   if (parent == nullptr) return Guard::Fail("BuildLeaderboardPage", "the parent is missing", LeaderboardPageParts{});
   LeaderboardPageParts parts;
   Engine::Node* node = parent->AddChild("LeaderboardPage");
+  // Hidden from the start: the page loads a board each time it is enabled.
+  node->SetActive(false);
   Kit::Stretch(node);
   auto* page = node->AddComponent<Leaderboard>();
   parts.page = page;
