@@ -141,6 +141,10 @@ void TapMenu::ForceClickMainMenu() {
   if (Leaderboard* page = leaderboardElement.Get()) page->StartTask(page->ForceHide());
   if (DailyChallenge* page = dailyChallengeElement.Get()) page->StartTask(page->ForceHide());
   if (Shop* page = shopElement.Get()) page->StartTask(page->ForceHide());
+  // A game mode started while another page showed left the home page hidden: with the bar back on
+  // home, its page comes back too.
+  UI::UIElement* home = homeElement.Get();
+  if (home != nullptr && !home->GetNode()->ActiveSelf()) home->StartTask(home->ForceShow());
   StartState(homeButton.Get(), State::Selected, true);
   if (GameModeButtonAnimations* idle = gameModeButtonAnimations.Get()) idle->Play();
 }

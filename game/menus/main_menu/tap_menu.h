@@ -47,8 +47,9 @@ class TapMenu : public Engine::Component {
   void OnClickLeaderboard();
   void OnClickDailyChallenge();
   void OnClickShop();
-  // Puts the bar on home at once: the other pages force-hidden, the home button Selected with
-  // force, the idle loop started. The other buttons' states are left as they are.
+  // Puts the bar on home at once: the other pages force-hidden, the home page force-shown when it
+  // is hidden, the home button Selected with force, the idle loop started. The other buttons'
+  // states are left as they are.
   void ForceClickMainMenu();
 
   // The switches themselves, complete when the new page has shown (or at once when ignored).
