@@ -160,7 +160,7 @@ TEST_F(TapMenuTest, EachPageSwitchPushesABackEntryAndBackReturnsHomeEmptyingTheS
   EXPECT_FALSE(menu_->waitingAnimation);
 }
 
-TEST_F(TapMenuTest, ForceClickMainMenuHidesThePagesAtOnceAndSelectsHomeLeavingTheOtherTabs) {
+TEST_F(TapMenuTest, ForceClickMainMenuHidesThePagesShowsHomeAndSelectsItLeavingTheOtherTabs) {
   Switch(Tab::Leaderboard);
   menu_->ForceClickMainMenu();
   host_.Frame();
@@ -168,6 +168,7 @@ TEST_F(TapMenuTest, ForceClickMainMenuHidesThePagesAtOnceAndSelectsHomeLeavingTh
   EXPECT_FALSE(leaderboard_->leftShow->GetNode()->ActiveSelf());
   EXPECT_FALSE(daily_->GetNode()->ActiveSelf());
   EXPECT_EQ(Selected(), "01") << "the leaderboard tab is left as it was";
+  EXPECT_TRUE(menu_->homeElement->GetNode()->ActiveSelf()) << "the home page comes back with the bar";
 }
 
 TEST_F(TapMenuTest, ATabLeftSelectedComesBackActiveWhenTheMenuIsEnabledAgain) {
