@@ -45,6 +45,20 @@ inline bool WaitForServer(App::Application& app, const std::function<bool()>& co
   return condition();
 }
 
+// Runs 60 Hz frames, 1 ms of real time apart, until the condition holds; whether it did within
+// `limit` of real time. For answers that arrive on a server's thread, whose pace the game's manual
+// clock does not set.
+inline bool RunUntilWallClock(App::Application& app, const std::function<bool()>& condition,
+                              std::chrono::milliseconds limit = std::chrono::seconds(8)) {
+  const auto giveUp = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    app.GetHost().Advance(1.0 / 60, 1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // Runs a script of commands on the started game.
 inline App::ScriptRunner::Result RunScript(App::Application& app, const std::string& script) {
   App::ScriptRunner runner;

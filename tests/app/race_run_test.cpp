@@ -99,15 +99,7 @@ class RaceRunTest : public ::testing::Test {
 
   // Frames of the game until the condition holds; answers arrive on the server's thread, so this
   // also looks at the wall clock (eight seconds at most).
-  bool RunUntil(const std::function<bool()>& condition) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > giveUp) return false;
-      app_->GetHost().Advance(1.0 / 60, 1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& condition) { return AppTests::RunUntilWallClock(*app_, condition); }
 
   void RunScript(const std::string& script) {
     const App::ScriptRunner::Result result = AppTests::RunScript(*app_, script);
