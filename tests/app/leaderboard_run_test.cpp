@@ -120,15 +120,8 @@ class LeaderboardRunTest : public ::testing::Test {
     server_.SetTokenLifetimes(std::chrono::hours(24), std::chrono::hours(48));
     const auto remote = dir_.Path() / "remote.json";
     std::ofstream(remote) << "{}";
-    const nlohmann::json settings = {{"serverScheme", "http"},
-                                     {"serverHost", "127.0.0.1"},
-                                     {"serverPort", server_.Port()},
-                                     {"serverKey", server_.ServerKey()},
-                                     {"remoteConfigFile", remote.string()}};
-    const auto file = dir_.Path() / "test-settings.json";
-    std::ofstream(file) << settings.dump();
     App::Options options = AppTests::HeadlessOptions(dir_.Path() / "data");
-    options.settingsFile = file;
+    options.settingsFile = AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote);
     app_ = std::make_unique<App::Application>(options);
     Engine::Input::Reset();
     std::string error;

@@ -69,16 +69,9 @@ class RaceRunTest : public ::testing::Test {
                                             {"rfpStartTime", "2026/1/1"},
                                             {"rfpEndTime", "2027/1/1"}}
                                  .dump();
-    const nlohmann::json settings = {{"serverScheme", "http"},
-                                     {"serverHost", "127.0.0.1"},
-                                     {"serverPort", server_.Port()},
-                                     {"serverKey", server_.ServerKey()},
-                                     {"remoteConfigFile", remote.string()},
-                                     {"simulatedRewardedResult", rewardedResult}};
-    const auto file = dir_.Path() / "test-settings.json";
-    std::ofstream(file) << settings.dump();
     App::Options options = AppTests::HeadlessOptions(dir_.Path() / "data");
-    options.settingsFile = file;
+    options.settingsFile =
+        AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote, {{"simulatedRewardedResult", rewardedResult}});
     app_ = std::make_unique<App::Application>(options);
     Engine::Input::Reset();
     std::string error;
