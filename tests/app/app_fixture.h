@@ -4,9 +4,13 @@
 #include "app/script_runner.h"
 #include "engine/host.h"
 #include "game/core/game_manager.h"
+#include "tests/support/loopback_game_server.h"
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -22,6 +26,23 @@ inline App::Options HeadlessOptions(const std::filesystem::path& dataDir) {
   options.seed = 7;
   options.now = Engine::DateTime::Make(2026, 3, 2, 9, 0, 0);
   return options;
+}
+
+// Writes dir/test-settings.json pointing the game at the loopback server and at the remote
+// configuration file, with the extra settings over them; the file's path.
+inline std::filesystem::path WriteLoopbackSettings(const std::filesystem::path& dir,
+                                                   const TestSupport::LoopbackGameServer& server,
+                                                   const std::filesystem::path& remoteConfigFile,
+                                                   const nlohmann::json& extra = nlohmann::json::object()) {
+  nlohmann::json settings = {{"serverScheme", "http"},
+                             {"serverHost", "127.0.0.1"},
+                             {"serverPort", server.Port()},
+                             {"serverKey", server.ServerKey()},
+                             {"remoteConfigFile", remoteConfigFile.string()}};
+  settings.update(extra);
+  const auto file = dir / "test-settings.json";
+  std::ofstream(file) << settings.dump();
+  return file;
 }
 
 // Runs the started game until the main menu shows; whether it did within 30 s of game time.
@@ -43,6 +64,20 @@ inline bool WaitForServer(App::Application& app, const std::function<bool()>& co
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return condition();
+}
+
+// Runs 60 Hz frames, 1 ms of real time apart, until the condition holds; whether it did within
+// `limit` of real time. For answers that arrive on a server's thread, whose pace the game's manual
+// clock does not set.
+inline bool RunUntilWallClock(App::Application& app, const std::function<bool()>& condition,
+                              std::chrono::milliseconds limit = std::chrono::seconds(8)) {
+  const auto giveUp = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    app.GetHost().Advance(1.0 / 60, 1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 // Runs a script of commands on the started game.

@@ -51,16 +51,9 @@ class HintPopupTest : public ::testing::Test {
     ASSERT_TRUE(started_);
     const auto remote = dir_.Path() / "remote.json";
     std::ofstream(remote) << nlohmann::json{{"Delete_Booster_Appear", 1}, {"Delete_Booster_Price", "30,150,270"}}.dump();
-    const nlohmann::json settings = {{"serverScheme", "http"},
-                                     {"serverHost", "127.0.0.1"},
-                                     {"serverPort", server_.Port()},
-                                     {"serverKey", server_.ServerKey()},
-                                     {"remoteConfigFile", remote.string()},
-                                     {"simulatedRewardedResult", "rewarded"}};
-    const auto file = dir_.Path() / "test-settings.json";
-    std::ofstream(file) << settings.dump();
     App::Options options = AppTests::HeadlessOptions(dir_.Path() / "data");
-    options.settingsFile = file;
+    options.settingsFile =
+        AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote, {{"simulatedRewardedResult", "rewarded"}});
     app_ = std::make_unique<App::Application>(options);
     Engine::Input::Reset();
     std::string error;

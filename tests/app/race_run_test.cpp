@@ -69,16 +69,9 @@ class RaceRunTest : public ::testing::Test {
                                             {"rfpStartTime", "2026/1/1"},
                                             {"rfpEndTime", "2027/1/1"}}
                                  .dump();
-    const nlohmann::json settings = {{"serverScheme", "http"},
-                                     {"serverHost", "127.0.0.1"},
-                                     {"serverPort", server_.Port()},
-                                     {"serverKey", server_.ServerKey()},
-                                     {"remoteConfigFile", remote.string()},
-                                     {"simulatedRewardedResult", rewardedResult}};
-    const auto file = dir_.Path() / "test-settings.json";
-    std::ofstream(file) << settings.dump();
     App::Options options = AppTests::HeadlessOptions(dir_.Path() / "data");
-    options.settingsFile = file;
+    options.settingsFile =
+        AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote, {{"simulatedRewardedResult", rewardedResult}});
     app_ = std::make_unique<App::Application>(options);
     Engine::Input::Reset();
     std::string error;
@@ -99,15 +92,7 @@ class RaceRunTest : public ::testing::Test {
 
   // Frames of the game until the condition holds; answers arrive on the server's thread, so this
   // also looks at the wall clock (eight seconds at most).
-  bool RunUntil(const std::function<bool()>& condition) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > giveUp) return false;
-      app_->GetHost().Advance(1.0 / 60, 1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& condition) { return AppTests::RunUntilWallClock(*app_, condition); }
 
   void RunScript(const std::string& script) {
     const App::ScriptRunner::Result result = AppTests::RunScript(*app_, script);

@@ -241,7 +241,7 @@ LeaderboardPageParts BuildLeaderboardPage(Engine::Node* parent) {
   if (parent == nullptr) return Guard::Fail("BuildLeaderboardPage", "the parent is missing", LeaderboardPageParts{});
   LeaderboardPageParts parts;
   Engine::Node* node = parent->AddChild("LeaderboardPage");
-  // Hidden from the start: the page loads a board each time it is enabled.
+  // Built hidden: the page wakes at its first Show, once its tab menu is in place.
   node->SetActive(false);
   Kit::Stretch(node);
   auto* page = node->AddComponent<Leaderboard>();
@@ -264,7 +264,6 @@ LeaderboardPageParts BuildLeaderboardPage(Engine::Node* parent) {
 
   content->SetActive(false);
   header->SetActive(false);
-  node->SetActive(false);
   return parts;
 }
 
