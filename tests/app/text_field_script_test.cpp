@@ -5,13 +5,10 @@
 #include "engine/host.h"
 #include "engine/input.h"
 #include "engine/node.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/graphic_raycaster.h"
-#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/app/app_fixture.h"
+#include "tests/engine/ui/ui_test_scene.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +32,14 @@ class TextFieldScriptTest : public ::testing::Test {
     Engine::Host& host = app_.GetHost();
     host.Advance(0.5);
 
-    Engine::Node* canvas = host.CreateNode("FieldTest");
-    Engine::UI::RectTransform::Of(canvas);
-    canvas->AddComponent<Engine::UI::Canvas>()->SetSortingOrder(1000);
-    canvas->AddComponent<Engine::UI::GraphicRaycaster>();
-    Engine::Node* node = AddImage(canvas, "NameField", {140, 1100, 800, 140});
+    // Above every canvas of the game.
+    Engine::Node* canvas = UITestScene::AddCanvas(host, "FieldTest", 1000);
+    Engine::Node* node = UITestScene::AddImage(canvas, "NameField", {140, 1100, 800, 140});
     field_ = node->AddComponent<Engine::UI::InputField>();
     field_->SetCharacterLimit(12);
-    Engine::Node* label = node->AddChild("Label");
-    Engine::UI::RectTransform::Of(label)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    field_->SetTextComponent(label->AddComponent<Engine::UI::Text>());
+    field_->SetTextComponent(UITestScene::AddStretched(node, "Label")->AddComponent<Engine::UI::Text>());
     changed_ = field_->OnValueChanged().Subscribe([this](const std::string& text) { changes_.push_back(text); });
-    AddImage(canvas, "Elsewhere", {140, 700, 800, 140});
+    UITestScene::AddImage(canvas, "Elsewhere", {140, 700, 800, 140});
     host.Advance(1.0 / 60);
   }
   void TearDown() override { Engine::Input::Reset(); }
@@ -55,12 +48,6 @@ class TextFieldScriptTest : public ::testing::Test {
     App::Options options = AppTests::HeadlessOptions(dir);
     options.offline = true;
     return options;
-  }
-  static Engine::Node* AddImage(Engine::Node* parent, const std::string& name, Engine::Rect rect) {
-    Engine::Node* node = parent->AddChild(name);
-    Engine::UI::RectTransform::Of(node)->Set({0, 0}, {0, 0}, {0, 0}, {rect.x, rect.y}, {rect.width, rect.height});
-    node->AddComponent<Engine::UI::Image>();
-    return node;
   }
 
   TestSupport::TempDirectory dir_{"app_text_field"};
