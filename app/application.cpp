@@ -12,6 +12,7 @@
 #include "engine/resource_store.h"
 #include "engine/settings.h"
 #include "engine/scene_loader.h"
+#include "game/core/developer_mode.h"
 #include "game/core/game_manager.h"
 #include "game/scenes/scenes.h"
 #include "game/data/wallet.h"
@@ -92,6 +93,7 @@ Application::~Application() {
   Engine::DateTimeSource::SetCurrent(nullptr);
   Engine::RandomSource::SetCurrent(nullptr);
   Engine::Settings::SetCurrent(nullptr);
+  Fenra::DeveloperMode::Set(false);
   Engine::ResourceStore::SetCurrent(nullptr);
   Engine::PrefsStore::SetCurrent(nullptr);
 }
@@ -120,6 +122,7 @@ bool Application::Start(std::string& error) {
   settings_ = std::make_unique<Engine::Settings>(
       Engine::Settings::Load(resources_->Root() / "settings.json", overrideFile));
   Engine::Settings::SetCurrent(settings_.get());
+  Fenra::DeveloperMode::Set(settings_->GetBool(Fenra::DeveloperMode::Setting, false));
 
   random_ = std::make_unique<Engine::RandomSource>(options_.seed ? *options_.seed : std::random_device{}());
   Engine::RandomSource::SetCurrent(random_.get());

@@ -5,6 +5,7 @@
 #include "engine/math.h"
 #include "engine/node.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -16,10 +17,15 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace App {
 
 void ScriptRunner::Register(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
+
+void ScriptRunner::RegisterLine(std::string name, LineCommand command) {
+  lineCommands_[std::move(name)] = std::move(command);
+}
 
 std::vector<std::string> ScriptRunner::SplitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -28,6 +34,21 @@ std::vector<std::string> ScriptRunner::SplitWords(const std::string& line) {
   while (in >> word) words.push_back(word);
   return words;
 }
+
+namespace {
+
+// What follows the first word of the line and the one space or tab after it, without a line
+// end's '\r'.
+std::string RestOfLine(std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = line.find_first_of(" \t", start);
+  if (end == std::string_view::npos) return {};
+  return std::string(line.substr(end + 1));
+}
+
+}  // namespace
 
 ScriptRunner::Result ScriptRunner::Run(std::istream& script) const {
   std::string line;
@@ -42,11 +63,14 @@ ScriptRunner::Result ScriptRunner::Run(std::istream& script) const {
       if (!words.empty()) return {false, false, "line " + std::to_string(number) + ": quit takes no arguments"};
       return {true, true, {}};
     }
-    auto it = commands_.find(name);
-    if (it == commands_.end()) {
+    std::string error;
+    if (auto lineIt = lineCommands_.find(name); lineIt != lineCommands_.end()) {
+      error = lineIt->second(RestOfLine(line));
+    } else if (auto it = commands_.find(name); it != commands_.end()) {
+      error = it->second(words);
+    } else {
       return {false, false, "line " + std::to_string(number) + ": unknown command \"" + name + "\""};
     }
-    std::string error = it->second(words);
     if (!error.empty()) return {false, false, "line " + std::to_string(number) + ": " + name + ": " + error};
     if (endWhen_ && endWhen_()) return {true, true, {}};
   }
@@ -198,6 +222,14 @@ void RegisterUiCommands(ScriptRunner& runner, Engine::Host& host) {
   runner.Register("back", [&host](const std::vector<std::string>& args) -> std::string {
     if (!args.empty()) return "back takes no arguments";
     Engine::Input::PressKey(Engine::Key::Escape);
+    host.Step(kCommandFrame);
+    return {};
+  });
+  runner.RegisterLine("type", [&host](const std::string& text) -> std::string {
+    if (text.empty()) return "expected the text to type";
+    Engine::UI::InputField* field = Engine::UI::InputField::Focused();
+    if (field == nullptr) return "no text field is focused; tap one first";
+    field->InsertText(text);
     host.Step(kCommandFrame);
     return {};
   });

@@ -22,6 +22,11 @@ class ScriptRunner {
   using Command = std::function<std::string(const std::vector<std::string>& args)>;
 
   void Register(std::string name, Command command);
+  // A command that takes the rest of its line as it stands instead of words: everything after its
+  // name and the one space or tab that follows it, runs of spaces included (a line end's '\r' is
+  // not part of it).
+  using LineCommand = std::function<std::string(const std::string& rest)>;
+  void RegisterLine(std::string name, LineCommand command);
   // Looked at after every command: once it holds (the game asked to quit), the script ends there
   // with success, as if it had said "quit".
   void SetEndWhen(std::function<bool()> condition) { endWhen_ = std::move(condition); }
@@ -38,6 +43,7 @@ class ScriptRunner {
 
  private:
   std::map<std::string, Command, std::less<>> commands_;
+  std::map<std::string, LineCommand, std::less<>> lineCommands_;
   std::function<bool()> endWhen_;
 };
 
@@ -51,12 +57,15 @@ class ScriptRunner {
 //                  reads TEXT and that a tap at the centre of its rectangle reaches: the label's
 //                  own subtree takes the hit, or a node it sits on (its button) does.
 //   back           the device back key (Escape).
+//   type TEXT      types TEXT into the focused text field, as the keyboard would (what the field's
+//                  character limit leaves room for); fails when no field is focused. TEXT is the
+//                  rest of the line after "type ", spaces included.
 //   dump FILE      writes the scene as JSON to FILE (an existing directory; the file is replaced):
 //                  { "nodes": [ node... ] }, node = { "name", "path", "active", "rect": { "x",
 //                  "y", "width", "height" } (world units, for nodes with a rectangle), "text" (for
 //                  nodes with a text label), "children": [ node... ] }. Inactive nodes are listed
 //                  with name, path and "active": false only.
-// PATH and TEXT are the rest of the line, words joined by single spaces.
+// The PATH and TEXT of tap and tap-text are the rest of the line, words joined by single spaces.
 void RegisterUiCommands(ScriptRunner& runner, Engine::Host& host);
 
 }  // namespace App

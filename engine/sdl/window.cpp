@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -98,6 +99,8 @@ std::optional<std::string> Window::Open(const Options& options) {
   painter_ = std::make_unique<Painter>(renderer_);
   if (auto error = text_->SetFont(options_.fontPath)) return fail(*error);
   RefreshMapping();
+  // SDL turns text input on with the video; the game wants it only while a text field is focused.
+  SyncTextInput();
   Log::Info("Window::Open() --> {} renderer '{}', output {}x{}", software_ ? "software" : "accelerated",
             rendererName_, mapping_.OutputWidth(), mapping_.OutputHeight());
   presented_ = true;
@@ -345,6 +348,9 @@ void Window::PumpEvents(Host& host) {
     return mapping_.WindowToCanvas(SDL_FPoint{x * static_cast<float>(mapping_.OutputWidth()),
                                               y * static_cast<float>(mapping_.OutputHeight())});
   };
+  // Before the queue is read (a field focused by the game since the last pump gets the typing that
+  // follows) and after (a press in this queue focused or left a field).
+  SyncTextInput();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -379,9 +385,10 @@ void Window::PumpEvents(Host& host) {
         }
         break;
       case SDL_KEYDOWN:
-        if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-          Input::PressKey(Key::Escape);
-        }
+        HandleKeyDown(event.key);
+        break;
+      case SDL_TEXTINPUT:
+        if (UI::InputField* field = UI::InputField::Focused()) field->InsertText(event.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT || FromTouch(event.button.which)) break;
@@ -414,6 +421,36 @@ void Window::PumpEvents(Host& host) {
         break;
     }
   }
+  SyncTextInput();
+}
+
+void Window::SyncTextInput() {
+  const bool wanted = UI::InputField::Focused() != nullptr;
+  if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+  if (wanted) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+void Window::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  const bool repeat = key.repeat != 0;
+  if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
+    if (!repeat) Input::PressKey(Key::Escape);
+    return;
+  }
+  if (UI::InputField* field = UI::InputField::Focused()) {
+    // A held Backspace keeps deleting; a held Enter submits once.
+    if (code == SDLK_BACKSPACE) {
+      field->Backspace();
+    } else if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && !repeat) {
+      field->Submit();
+    }
+    return;
+  }
+  if (code == SDLK_y && !repeat) Input::PressKey(Key::Y);
 }
 
 void Window::SetPaused(Host& host, bool paused) {

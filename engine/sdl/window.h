@@ -69,7 +69,9 @@ class Window {
   void Present();
 
   // Everything waiting in SDL's queue: pointer (left mouse button, one finger), Escape, focus,
-  // pause (minimised or hidden) and resume (restored or shown), resize, quit.
+  // pause (minimised or hidden) and resume (restored or shown), resize, quit. While a text field
+  // is focused (UI::InputField::Focused) SDL's text input is on: typed text, Backspace and Enter go
+  // to that field, and the game's letter keys (Y) are not pressed; Escape stays the back key.
   void PumpEvents(Host& host);
 
   // The frame as drawn last (read back from the renderer); null when there is none.
@@ -93,6 +95,9 @@ class Window {
 
  private:
   void RefreshMapping();
+  // SDL's text input on exactly while a text field is focused.
+  static void SyncTextInput();
+  static void HandleKeyDown(const SDL_KeyboardEvent& key);
   // Tells the host of a pause or a resume, once per change.
   void SetPaused(Host& host, bool paused);
   SDL_FPoint EventToOutput(float x, float y) const;

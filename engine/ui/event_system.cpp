@@ -400,6 +400,7 @@ void EventSystem::PointerDown(Vector2 point) {
   dragHandler_ = FindDragTarget(target);
   eligibleForClick_ = true;
   RefreshData();
+  onPress_.Raise(target);
   Deliver<IPointerDownHandler>(pressHandler_, &IPointerDownHandler::HandlePointerDown, data_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/event.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui/pointer_event_data.h"
@@ -79,6 +80,11 @@ class EventSystem {
   // Down and up at one point, as a quick tap.
   void Tap(Vector2 point);
 
+  // Raised at every press, before its down handler hears it, with the topmost node under the
+  // pointer (null when nothing takes the hit): a focused text field ends its edit at a press
+  // elsewhere.
+  Event<Node*>& OnPress() { return onPress_; }
+
   float DragThreshold() const { return dragThreshold_; }
   void SetDragThreshold(float units) { dragThreshold_ = units; }
   bool PointerIsDown() const { return pressed_; }
@@ -126,6 +132,7 @@ class EventSystem {
   void RefreshData();
 
   Host& host_;
+  Event<Node*> onPress_;
   float dragThreshold_ = 10;
   bool pressed_ = false;
   PointerEventData data_;

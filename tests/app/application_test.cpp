@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "engine/host.h"
+#include "game/core/developer_mode.h"
 #include "game/core/game_manager.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/temp_directory.h"
@@ -9,9 +10,11 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +100,31 @@ TEST(ApplicationTest, PlayTimeCountsFocusedSecondsOnly) {
   host.NotifyFocus(true);
   host.Advance(5.0);
   EXPECT_NEAR(playTime() - paused, 5, 1);
+}
+
+TEST(ApplicationTest, DeveloperModeIsOffUnlessASettingsLayerTurnsItOn) {
+  struct Case {
+    const char* what;
+    std::optional<nlohmann::json> settings;  // the data directory's settings.json, if any
+    bool on;
+  };
+  const std::vector<Case> cases = {
+      {"the shipped default", std::nullopt, false},
+      {"turned on", nlohmann::json{{"developerMode", true}}, true},
+      {"turned off", nlohmann::json{{"developerMode", false}}, false},
+      {"not a boolean", nlohmann::json{{"developerMode", "maybe"}}, false},
+  };
+  for (const Case& c : cases) {
+    TestSupport::TempDirectory dir("app_developer_mode");
+    if (c.settings) std::ofstream(dir.Path() / "settings.json") << c.settings->dump();
+    {
+      App::Application app(HeadlessOptions(dir.Path()));
+      std::string error;
+      ASSERT_TRUE(app.Start(error)) << error;
+      EXPECT_EQ(Fenra::DeveloperMode::IsOn(), c.on) << c.what;
+    }
+    EXPECT_FALSE(Fenra::DeveloperMode::IsOn()) << c.what << ": a finished run leaves it off";
+  }
 }
 
 }  // namespace

@@ -45,6 +45,19 @@ TEST(ScriptRunnerTest, FailureNamesTheLineAndStopsTheScript) {
   EXPECT_EQ(second.message, "line 1: unknown command \"frobnicate\"");
 }
 
+TEST(ScriptRunnerTest, ALineCommandTakesTheRestOfItsLineAsItStands) {
+  ScriptRunner runner;
+  std::vector<std::string> rests;
+  runner.RegisterLine("say", [&](const std::string& rest) {
+    rests.push_back(rest);
+    return std::string();
+  });
+  std::istringstream script("say Ann Bell\n  say   two  spaces \nsay\ttab\nsay\nsay crlf\r\n");
+  const auto result = runner.Run(script);
+  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(rests, (std::vector<std::string>{"Ann Bell", "  two  spaces ", "tab", "", "crlf"}));
+}
+
 TEST(ScriptRunnerTest, QuitEndsTheScriptEarly) {
   ScriptRunner runner;
   int ran = 0;

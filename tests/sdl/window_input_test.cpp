@@ -3,7 +3,9 @@
 #include "engine/sdl/window.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/pointer_event_data.h"
+#include "engine/ui/text.h"
 #include "tests/sdl/window_test_scene.h"
 
 #include <SDL.h>
@@ -96,6 +98,17 @@ class WindowInputTest : public WindowTestScene::WindowFixture {
     event.key.repeat = repeat;
     event.key.keysym.sym = key;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  void PushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = WindowId();
+    SDL_strlcpy(event.text.text, utf8, sizeof(event.text.text));
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  void Click(Vector2 canvas) {
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, canvas);
+    PushMouseButton(SDL_MOUSEBUTTONUP, canvas);
   }
   void PushWindowEvent(Uint8 what) { PushWindowEvent(what, WindowId()); }
   void PushWindowEvent(Uint8 what, Uint32 windowId) {
@@ -265,6 +278,103 @@ TEST_F(WindowInputTest, AResizeRefitsTheCanvasForDrawingAndPointing) {
   PushMouseButton(SDL_MOUSEBUTTONUP, {300, 400});
   window_.PumpEvents(*host_);
   EXPECT_EQ(log_, (std::vector<std::string>{"down Left", "up Left", "click Left"}));
+}
+
+// A text field above the buttons: UI/Field, with its label UI/Field/Label.
+class WindowTextFieldTest : public WindowInputTest {
+ protected:
+  void SetUp() override {
+    WindowInputTest::SetUp();
+    Node* node = AddImage(canvas_, "Field", {100, 1200, 880, 160}, {1, 1, 1, 1})->GetNode();
+    field_ = node->AddComponent<Engine::UI::InputField>();
+    auto* label = node->AddChild("Label")->AddComponent<Engine::UI::Text>();
+    Engine::UI::RectTransform::Of(label->GetNode())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    field_->SetTextComponent(label);
+    ended_ = field_->OnEndEdit().Subscribe([this](const std::string& text) { ends_.push_back(text); });
+    window_.Render(*host_);
+  }
+  bool TextInputOn() const { return SDL_IsTextInputActive() == SDL_TRUE; }
+
+  const Vector2 onField_{540, 1280};
+  Engine::UI::InputField* field_ = nullptr;
+  std::vector<std::string> ends_;
+  Engine::Subscription ended_;
+};
+
+TEST_F(WindowTextFieldTest, TextInputRunsWhileAFieldIsFocusedAndTheTypingReachesIt) {
+  window_.PumpEvents(*host_);
+  EXPECT_FALSE(TextInputOn()) << "no field is focused at the start";
+
+  Click(onField_);
+  window_.PumpEvents(*host_);
+  ASSERT_EQ(Engine::UI::InputField::Focused(), field_);
+  EXPECT_TRUE(TextInputOn());
+
+  PushText("Zo");
+  PushText("ë ");
+  PushKey(SDLK_BACKSPACE, 0);
+  PushKey(SDLK_BACKSPACE, 1);  // a held Backspace keeps deleting
+  PushText("é");
+  window_.PumpEvents(*host_);
+  EXPECT_EQ(field_->Text(), "Zoé");
+  EXPECT_EQ(field_->TextComponent()->GetText(), "Zoé");
+
+  PushKey(SDLK_RETURN, 0);
+  window_.PumpEvents(*host_);
+  EXPECT_EQ(ends_, std::vector<std::string>{"Zoé"});
+  EXPECT_EQ(Engine::UI::InputField::Focused(), nullptr);
+  EXPECT_FALSE(TextInputOn()) << "Enter ended the edit";
+
+  // A press elsewhere ends the edit as well; the button under it hears its click.
+  Click(onField_);
+  window_.PumpEvents(*host_);
+  EXPECT_TRUE(TextInputOn());
+  log_.clear();
+  Click({300, 400});
+  window_.PumpEvents(*host_);
+  EXPECT_FALSE(TextInputOn());
+  EXPECT_EQ(ends_, (std::vector<std::string>{"Zoé", "Zoé"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"down Left", "up Left", "click Left"}));
+
+  // A field focused by the game turns text input on at the next pump; one that goes away, off.
+  ASSERT_TRUE(field_->ActivateInputField());
+  window_.PumpEvents(*host_);
+  EXPECT_TRUE(TextInputOn());
+  field_->GetNode()->SetActive(false);
+  window_.PumpEvents(*host_);
+  EXPECT_FALSE(TextInputOn());
+}
+
+TEST_F(WindowTextFieldTest, EscapeStaysTheBackKeyWhileTheLetterKeysOfTheGameWaitForTheField) {
+  struct Case {
+    const char* what;
+    bool focused;
+    SDL_Keycode key;
+    bool escape;
+    bool y;
+  };
+  const std::vector<Case> cases = {
+      {"Escape, no field", false, SDLK_ESCAPE, true, false},
+      {"Escape, field focused", true, SDLK_ESCAPE, true, false},
+      {"Y, no field", false, SDLK_y, false, true},
+      {"Y, field focused", true, SDLK_y, false, false},
+  };
+  for (const Case& c : cases) {
+    if (c.focused) {
+      ASSERT_TRUE(field_->ActivateInputField()) << c.what;
+    } else {
+      field_->DeactivateInputField();
+    }
+    window_.PumpEvents(*host_);
+    PushKey(c.key, 0);
+    window_.PumpEvents(*host_);
+    host_.Frame();
+    EXPECT_EQ(Engine::Input::GetKeyDown(Engine::Key::Escape), c.escape) << c.what;
+    EXPECT_EQ(Engine::Input::GetKeyDown(Engine::Key::Y), c.y) << c.what;
+    EXPECT_EQ(Engine::UI::InputField::Focused() == field_, c.focused) << c.what << ": the key does not end the edit";
+    host_.Frame();
+  }
+  EXPECT_EQ(field_->Text(), "") << "key presses alone type nothing: the text comes from text input";
 }
 
 }  // namespace
