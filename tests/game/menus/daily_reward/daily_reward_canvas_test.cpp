@@ -309,6 +309,22 @@ TEST_F(DailyRewardCanvasTest, ARewardedClaimAddsAllThreeCardsAndLogsBothEvents) 
   EXPECT_EQ(BackEntries(), 0);
 }
 
+// The player who watched the ad gets the coins even when the popup was closed during it.
+TEST_F(DailyRewardCanvasTest, AnAdWatchedToTheEndPaysAlsoAfterThePopupWasClosed) {
+  SetCount(ItemType::Coin, 5);
+  OpenAndTurn(2);
+  popup_->OnClickRewardedClaim();
+  popup_->OnClickClose();
+  EXPECT_FALSE(popup_->isActive);
+  FinishAd(RewardedOutcome::Rewarded);
+  EXPECT_EQ(Count(ItemType::Coin), 55);
+  EXPECT_EQ(SavedClaim(), kNow);
+  host_.Advance(2);
+  EXPECT_FALSE(popup_->uiElement.Get()->IsActive());
+  popup_->Show();
+  EXPECT_FALSE(Shown()) << "the gift came back after a paid claim";
+}
+
 TEST_F(DailyRewardCanvasTest, ARefusedAdCreditsNothingAndLetsThePlayerChooseAgain) {
   for (RewardedOutcome outcome :
        {RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded, RewardedOutcome::FailedToDisplay}) {
