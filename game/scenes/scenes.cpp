@@ -17,6 +17,7 @@
 #include "game/data/database.h"
 #include "game/data/game_server_manager.h"
 #include "game/data/race/race_module.h"
+#include "game/menus/daily_reward/daily_reward_canvas_prefab.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_prefab.h"
 #include "game/menus/main_menu/rivazezeruverezur_button.h"
@@ -180,6 +181,7 @@ void BuildMainScene(Engine::Host& host) {
   BuildShopMenu(popups);
   BuildSpecialAvatarCanvas(popups);
   BuildRateUsCanvas(popups);
+  UI::DailyReward::BuildDailyRewardCanvas(popups);
   ConnectRaceButton(menu, UI::Modules::BuildRaceScreen(popups).module);
   BuildPopups(popups);
   BuildTutorialManager(popups);
