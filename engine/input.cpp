@@ -8,7 +8,7 @@
 namespace Engine {
 namespace {
 
-constexpr std::size_t kKeyCount = 1;  // keep in step with Key
+constexpr std::size_t kKeyCount = 2;  // keep in step with Key
 
 struct PressedKey {
   std::uint64_t frame = 0;  // the frame of the running host during which the key reads as down; 0: none

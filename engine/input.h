@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-enum class Key : std::uint8_t { Escape };
+// Escape is the back key; Y is a developer shortcut.
+enum class Key : std::uint8_t { Escape, Y };
 
 // Keys that went down, per frame of the running host. A key pressed between frames counts as down
 // during the next frame the host runs (the whole of it), and not after.

@@ -382,6 +382,7 @@ void Window::PumpEvents(Host& host) {
         if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
           Input::PressKey(Key::Escape);
         }
+        if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_y) Input::PressKey(Key::Y);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT || FromTouch(event.button.which)) break;
