@@ -9,10 +9,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/core/localization_manager.h"
 #include "game/core/sound_manager.h"
 #include "game/data/database.h"
 #include "game/data/item_extensions.h"
+#include "game/menus/ranks/ranks_text.h"
 #include "game/menus/ranks/reward_group.h"
 #include "game/ui/animation/animation_extensions.h"
 #include "game/ui/animation/ui_animation.h"
@@ -77,13 +77,6 @@ void Stop(Engine::Component& owner, const Engine::WeakRef<Animation::UIAnimation
 bool ActiveInHierarchy(const Engine::WeakRef<Engine::Node>& node) {
   const Engine::Node* found = node.Get();
   return found != nullptr && found->ActiveInHierarchy();
-}
-
-std::string Translated(const std::string& text) {
-  if (const LocalizationManager* localization = LocalizationManager::Instance()) {
-    return localization->GetTranslatedText(text);
-  }
-  return text;
 }
 
 void SetText(const Engine::WeakRef<Engine::UI::Text>& label, const std::string& text) {

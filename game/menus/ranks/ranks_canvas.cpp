@@ -11,13 +11,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/developer_mode.h"
-#include "game/core/localization_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/sound_manager.h"
 #include "game/data/database.h"
 #include "game/data/item_extensions.h"
 #include "game/menus/ranks/rank_group.h"
+#include "game/menus/ranks/ranks_text.h"
 #include "game/popups/connection_failed_canvas.h"
 #include "game/ui/animation/tween_target.h"
 #include "game/ui/back_action.h"
@@ -46,13 +46,6 @@ constexpr double kBubbleDelayMs = 20;
 constexpr double kScrollDelayMs = 300;
 // The fill's loop sound plays at most this long (seconds).
 constexpr float kFillSoundSeconds = 5000;
-
-std::string Translated(const std::string& text) {
-  if (const LocalizationManager* localization = LocalizationManager::Instance()) {
-    return localization->GetTranslatedText(text);
-  }
-  return text;
-}
 
 void PlaySound(SoundType type, bool loop = false, float seconds = 0) {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(type, loop, seconds);
@@ -126,6 +119,8 @@ Engine::Task<void> RanksCanvas::Fill(int startPoint, int endPoint, int run) {
     co_return;
   }
   filling_ = true;
+  // One loop sound at a time: a fill this one overtook stops without stopping its own.
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->StopSfx(SoundType::SFX_UI_Ranking_FillUp_Loop);
   if (startPoint < endPoint) PlaySound(SoundType::SFX_UI_Ranking_FillUp_Loop, true, kFillSoundSeconds);
   while (startPoint < endPoint) {
     database = Store();

@@ -7,6 +7,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/data/database.h"
+#include "game/menus/ranks/info.h"
 #include "game/menus/ranks/rank_group.h"
 #include "game/menus/ranks/ranks_canvas.h"
 #include "game/menus/ranks/reward_group.h"
@@ -163,10 +164,44 @@ RankGroup* AddRow(Node* content, const Classes::RankData& rank, int index) {
   return row;
 }
 
+// The info panel over the popup: a dim and a panel listing every rank with its bar. Its component
+// sits on the canvas node, which stays active, so it can run its show and hide.
+Info::Info* AddInfoPanel(Node* root, Node* popupNode, RanksCanvas* popup, const std::vector<Classes::RankData>& ranks) {
+  Node* node = popupNode->AddChild("Info");
+  RectTransform::Of(node)->StretchToParent();
+  auto* info = root->AddComponent<Info::Info>();
+  info->uiElement = Kit::MakeFadingElement(node);
+  Kit::AddCoverImage(node, "Dim", Kit::kPopupDim);
+  const float panelHeight = 360 + 120 * static_cast<float>(ranks.size());
+  Node* panel = Kit::AddPlainImage(node, "Panel", {0, 0}, {900, panelHeight}, Kit::kPanelWhite, Kit::kRoundedSprite);
+  Node* hint = Kit::AddCenteredNode(panel, "ToLevelUp", {0, panelHeight / 2 - 80}, {840, 70});
+  popup->infoToLevelUpText = Kit::AddPlainLabel(hint, "", 38, Kit::kTextOnLight);
+  for (std::size_t i = 0; i < ranks.size(); ++i) {
+    // The highest rank at the top, as on the ladder.
+    const float y = panelHeight / 2 - 200 - 120 * static_cast<float>(ranks.size() - 1 - i);
+    Node* rowNode = Kit::AddCenteredNode(panel, "Rank" + std::to_string(ranks[i].rankID), {0, y}, {840, 110});
+    info->rankNames.emplace_back(AddText(rowNode, "RankName", {-270, 0}, {280, 60}, "", 36));
+    Node* bar = Kit::AddPlainImage(rowNode, "Slider", {150, 0}, {500, 30}, Kit::kRingBack, Kit::kRoundedSprite);
+    auto* slider = bar->AddComponent<Engine::UI::Slider>();
+    slider->SetWholeNumbers(false);
+    info->sliders.emplace_back(slider);
+    Node* handle = Kit::AddPlainImage(bar, "Handle", {0, 0}, {40, 50}, Kit::kAccentOrange, Kit::kRoundedSprite);
+    handle->SetActive(false);
+    info->handles.emplace_back(handle);
+  }
+  const Engine::WeakRef<Info::Info> target(info);
+  UI::Base::Button* close = Kit::AddPanelButton(panel, "CloseButton", "Close", Kit::kSecondaryButton, {0, 50});
+  close->AddClickListener([target] {
+    if (Info::Info* self = target.Get()) self->Hide();
+  });
+  node->SetActive(false);
+  return info;
+}
+
 }  // namespace
 
-RanksCanvas* BuildRanksCanvas(Engine::Node* parent) {
-  if (parent == nullptr) return Guard::Fail("BuildRanksCanvas", "the parent is missing", nullptr);
+RanksCanvasParts BuildRanksCanvas(Engine::Node* parent) {
+  if (parent == nullptr) return Guard::Fail("BuildRanksCanvas", "the parent is missing", RanksCanvasParts{});
   Kit::PopupShell shell = Kit::BuildPopupShell(parent, "RanksCanvas", kSortingOrder, "Ranks", {1000, 1780});
   auto* popup = shell.root->AddComponent<RanksCanvas>();
   popup->uiElement = shell.element;
@@ -201,8 +236,17 @@ RanksCanvas* BuildRanksCanvas(Engine::Node* parent) {
   close->AddClickListener([target] {
     if (RanksCanvas* self = target.Get()) self->Hide();
   });
+
+  Info::Info* info = AddInfoPanel(shell.root, shell.popup, popup, ranks);
+  Node* infoNode = Kit::AddCenteredNode(shell.panel, "InfoButton", {0, 0}, {110, 110});
+  RectTransform::Of(infoNode)->AnchorAt(RectTransform::kTopRight, {-90, -90}, {110, 110});
+  auto* infoButton = Kit::MakeCaptionedButton(infoNode, Kit::kPrimaryButton, "?", 60);
+  const Engine::WeakRef<Info::Info> infoTarget(info);
+  infoButton->AddClickListener([infoTarget] {
+    if (Info::Info* self = infoTarget.Get()) self->Show();
+  });
   shell.popup->SetActive(false);
-  return popup;
+  return {popup, info};
 }
 
 }  // namespace Fenra::UI::Modules::Ranks

@@ -9,6 +9,7 @@
 #include "game/core/developer_mode.h"
 #include "game/core/pref_keys.h"
 #include "game/core/sound_manager.h"
+#include "game/menus/ranks/info.h"
 #include "game/menus/ranks/rank_group.h"
 #include "game/menus/ranks/ranks_canvas.h"
 #include "game/menus/ranks/ranks_canvas_prefab.h"
@@ -70,7 +71,8 @@ class RanksCanvasTest : public DatabaseTests::DatabaseFixture {
     counter_ = counterNode->AddComponent<Fenra::ItemModule>();
     counter_->type = ItemType::Coin;
     counter_->icon = Engine::UI::RectTransform::Of(counterNode->AddChild("Icon"));
-    popup_ = Fenra::UI::Modules::Ranks::BuildRanksCanvas(canvas_);
+    parts_ = Fenra::UI::Modules::Ranks::BuildRanksCanvas(canvas_);
+    popup_ = parts_.popup;
     host_.Frame();
   }
   ~RanksCanvasTest() override { Fenra::SetDeveloperMode(false); }
@@ -123,6 +125,7 @@ class RanksCanvasTest : public DatabaseTests::DatabaseFixture {
   Engine::Node* canvas_ = nullptr;
   Fenra::ItemParticleAnimationManager* flights_ = nullptr;
   Fenra::ItemModule* counter_ = nullptr;
+  Fenra::UI::Modules::Ranks::RanksCanvasParts parts_;
   RanksCanvas* popup_ = nullptr;
 };
 
@@ -254,6 +257,66 @@ TEST_F(RanksCanvasTest, DeveloperKeyAddsPopularityOnlyInDeveloperMode) {
     host_.Frames(2);
     EXPECT_EQ(Items::Count(ItemType::PopularityPoint), developer ? 1040 : 40);
   }
+}
+
+TEST_F(RanksCanvasTest, ReopeningDuringAFillReplaysOnceWithoutTheOldFillCuttingItShort) {
+  SetSaved(0);
+  Items::SetCount(ItemType::PopularityPoint, 300);
+  auto* sounds = Fenra::SoundManager::Instance();
+  // How many frames one whole fill of 300 takes.
+  popup_->Show();
+  int whole = 0;
+  while (popup_->Filling() && whole < 2000) {
+    host_.Frame();
+    ++whole;
+  }
+  popup_->Hide();
+  host_.Advance(1.0);
+  ASSERT_GT(whole, 20);
+
+  SetSaved(0);
+  popup_->Show();
+  host_.Frames(whole / 2);
+  popup_->Hide();
+  host_.Frames(2);
+  popup_->Show();  // the first fill has not ended yet
+  int frames = 0;
+  while (popup_->Filling() && frames < 2000) {
+    host_.Frame();  // a sound starts at the next frame
+    ++frames;
+    if (popup_->Filling()) {
+      EXPECT_EQ(sounds->PlayingCount(Fenra::SoundType::SFX_UI_Ranking_FillUp_Loop), 1u) << "frame " << frames;
+    }
+  }
+  // The new fill ran its whole course from the saved total; the old one stopped and saved nothing.
+  EXPECT_GE(frames, whole - 2);
+  EXPECT_EQ(Saved(), 300);
+  EXPECT_EQ(sounds->PlayingCount(Fenra::SoundType::SFX_UI_Ranking_FillUp_Loop), 0u);
+}
+
+TEST_F(RanksCanvasTest, InfoPanelDrawsEveryRankForTheWalletsPopularity) {
+  Fenra::UI::Modules::Ranks::Info::Info* info = parts_.info;
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(info->sliders.size(), database_->rankDatas.size());
+  Items::SetCount(ItemType::PopularityPoint, 175);  // Rookie: 100 .. 250
+  OpenAndSettle();
+  info->Show();
+  host_.Frames(2);
+  EXPECT_TRUE(info->uiElement.Get()->IsActive());
+  EXPECT_EQ(buttons_->onBackButtonPressActions.back(),
+            Fenra::Events::BackAction::Of(info, &Fenra::UI::Modules::Ranks::Info::Info::Hide));
+  EXPECT_FLOAT_EQ(info->sliders[0].Get()->Value(), 1.0f);
+  EXPECT_FLOAT_EQ(info->sliders[1].Get()->Value(), 0.5f);
+  EXPECT_FLOAT_EQ(info->sliders[2].Get()->Value(), 0.0f);
+  for (std::size_t i = 0; i < info->handles.size(); ++i) {
+    EXPECT_EQ(info->handles[i].Get()->ActiveSelf(), i == 1) << i;
+    EXPECT_EQ(TextOf(info->rankNames[i]), database_->rankDatas[i].rankName);
+  }
+  buttons_->OnClickBackButton();
+  host_.Advance(1.0);
+  EXPECT_FALSE(info->uiElement.Get()->IsActive());
+  EXPECT_TRUE(popup_->isActive) << "the back key closes the info panel first";
+  EXPECT_EQ(BackEntries(), 1);
 }
 
 // ---- Claims --------------------------------------------------------------------------------------
