@@ -45,6 +45,8 @@ inline constexpr std::string_view UnreadableSuffix = ".unreadable-";
 
 // 1 once the player has rated the game from the rating prompt.
 inline constexpr std::string_view HasRate = "HasRate";
+// The popularity total the ranks popup showed at the end of its last opening.
+inline constexpr std::string_view RankLastPopularityPoint = "RankLastPopularityPoint";
 // The next Main level index at which the hidden-avatar offer showed last.
 inline constexpr std::string_view SpecialAvatarCanvasShowLevel = "SpecialAvatarCanvasShowLevel";
 // The identifier of the game-server device login, made on the first login and kept from then on.
