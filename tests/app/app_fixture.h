@@ -4,6 +4,9 @@
 #include "app/script_runner.h"
 #include "engine/host.h"
 #include "game/core/game_manager.h"
+#include "tests/support/temp_directory.h"
+
+#include <gtest/gtest.h>
 #include "tests/support/loopback_game_server.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,5 +91,29 @@ inline App::ScriptRunner::Result RunScript(App::Application& app, const std::str
   std::istringstream in(script);
   return runner.Run(in);
 }
+
+// A test of the real game, started headless on its own data directory and run onto the main menu.
+class MenuRunTest : public ::testing::Test {
+ protected:
+  explicit MenuRunTest(const std::string& name) : dir_(name) {}
+
+  void SetUp() override {
+    app_ = std::make_unique<App::Application>(HeadlessOptions(dir_.Path()));
+    std::string error;
+    ASSERT_TRUE(app_->Start(error)) << error;
+    Run("until Main 10000\nrun 2000\n");
+  }
+  void TearDown() override {
+    if (app_) app_->Shutdown();
+  }
+
+  void Run(const std::string& script) {
+    const App::ScriptRunner::Result result = RunScript(*app_, script);
+    ASSERT_TRUE(result.ok) << result.message;
+  }
+
+  TestSupport::TempDirectory dir_;
+  std::unique_ptr<App::Application> app_;
+};
 
 }  // namespace AppTests

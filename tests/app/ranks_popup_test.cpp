@@ -29,27 +29,9 @@ using Fenra::UI::Modules::Ranks::RanksCanvas;
 
 constexpr const char* kClaimRookie = "RanksCanvas/Popup/Panel/List/Content/Rank1/Rewards/ClaimButton";
 
-class RanksPopupRunTest : public ::testing::Test {
+class RanksPopupRunTest : public AppTests::MenuRunTest {
  protected:
-  RanksPopupRunTest() : dir_("ranks-popup") {}
-
-  void SetUp() override {
-    app_ = std::make_unique<App::Application>(AppTests::HeadlessOptions(dir_.Path()));
-    std::string error;
-    ASSERT_TRUE(app_->Start(error)) << error;
-    Run("until Main 10000\nrun 2000\n");
-  }
-  void TearDown() override {
-    if (app_) app_->Shutdown();
-  }
-
-  void Run(const std::string& script) {
-    const App::ScriptRunner::Result result = AppTests::RunScript(*app_, script);
-    ASSERT_TRUE(result.ok) << result.message;
-  }
-
-  TestSupport::TempDirectory dir_;
-  std::unique_ptr<App::Application> app_;
+  RanksPopupRunTest() : MenuRunTest("ranks-popup") {}
 };
 
 TEST_F(RanksPopupRunTest, OpeningReplaysTheGainAcrossARankAndAClaimPaysIntoTheWallet) {

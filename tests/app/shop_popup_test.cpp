@@ -26,31 +26,14 @@ constexpr const char* kCloseShop = "ShopPopup/Popup/Panel/CloseButton";
 constexpr const char* kCloseOffer = "RewardedCoinModule/Popup/Panel/CloseButton";
 constexpr const char* kOffer = "RewardedCoinModule/Popup";
 
-class ShopPopupRunTest : public ::testing::Test {
+class ShopPopupRunTest : public AppTests::MenuRunTest {
  protected:
-  ShopPopupRunTest() : dir_("shop-popup") {}
+  ShopPopupRunTest() : MenuRunTest("shop-popup") {}
 
-  void SetUp() override {
-    app_ = std::make_unique<App::Application>(AppTests::HeadlessOptions(dir_.Path()));
-    std::string error;
-    ASSERT_TRUE(app_->Start(error)) << error;
-    Run("until Main 10000\nrun 2000\n");
-  }
-  void TearDown() override {
-    if (app_) app_->Shutdown();
-  }
-
-  void Run(const std::string& script) {
-    const App::ScriptRunner::Result result = AppTests::RunScript(*app_, script);
-    ASSERT_TRUE(result.ok) << result.message;
-  }
   bool Active(const char* path) const {
     const Engine::Node* node = app_->GetHost().Find(path);
     return node != nullptr && node->ActiveInHierarchy();
   }
-
-  TestSupport::TempDirectory dir_;
-  std::unique_ptr<App::Application> app_;
 };
 
 TEST_F(ShopPopupRunTest, TheCoinPackPaysForARewardedAdAndClosingThePopupBringsUpTheShopReturnOffer) {
