@@ -178,7 +178,7 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   ItemModule* coins = AddCounter(canvas, "CoinCounter", ItemType::Coin, {-200, -60});
   // The "+" at the coin counter's right end opens the shop popup.
   BuildShopButton(coins->GetNode(), {130, 0});
-  AddCounter<PopularityModule>(canvas, "PopularityCounter", ItemType::PopularityPoint, {200, -60});
+  ItemModule* popularity = AddCounter<PopularityModule>(canvas, "PopularityCounter", ItemType::PopularityPoint, {200, -60});
   // The tickets with the countdown to the next one (or to the end of a free-ticket period).
   auto* tickets = AddCounter<TicketModule>(canvas, "TicketCounter", ItemType::Ticket, {0, -185});
   RectTransform::Of(tickets->countText.Get()->GetNode())->AnchorAt(RectTransform::kCenter, {-30, 0}, {160, 110});
@@ -192,6 +192,8 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   Prefab::Stretch(overlay);
   reward->uiElement = overlay->AddComponent<UI::UIElement>();
   reward->coinStartPosition = RectTransform::Of(overlay);
+  reward->coinModule = coins;
+  reward->popularityModule = popularity;
   reward->popularityStartPosition = RectTransform::Of(overlay);
   // The perfect answers uploaded to the race fly to the race button.
   reward->perfectStartPosition = RectTransform::Of(overlay);

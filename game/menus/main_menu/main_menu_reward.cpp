@@ -2,6 +2,7 @@
 
 #include "engine/awaiters.h"
 #include "engine/log.h"
+#include "engine/prefs_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/sound_manager.h"
@@ -12,6 +13,7 @@
 #include "game/data/race/score_upload.h"
 #include "game/data/wallet.h"
 #include "game/ui/item_particle_animation_manager.h"
+#include "game/ui/widgets/item_module.h"
 #include "game/ui/ui_element.h"
 #include "game/util/guard.h"
 #include "platform/device.h"
@@ -30,13 +32,18 @@ void SetRaised(const Engine::WeakRef<Engine::UI::Canvas>& canvas, bool raised) {
   if (Engine::UI::Canvas* target = canvas.Get()) target->SetOverrideSorting(raised);
 }
 
-void CreditCoins(int amount) { Add(ItemType::Coin, amount); }
-
-void CreditPopularity() {
-  const int pending = CacheCount(ItemType::PopularityPoint);
-  if (pending == 0) return;
-  Add(ItemType::PopularityPoint, pending);
-  SetCacheCount(ItemType::PopularityPoint, 0);
+// Moves the whole pending amount of the item into the wallet in one write, so a quit at any moment
+// keeps it, and sets the counter's number back by it for the icons to bring it up again.
+// Gives the amount credited.
+int Credit(ItemType type, const Engine::WeakRef<ItemModule>& counter) {
+  const int amount = CacheCount(type);
+  {
+    const Engine::PrefsStore::FlushBatch batch(Engine::PrefsStore::Current());
+    Add(type, amount);
+    SetCacheCount(type, 0);
+  }
+  if (ItemModule* module = counter.Get()) module->AddFakeCount(-amount);
+  return amount;
 }
 
 }  // namespace
@@ -84,31 +91,40 @@ Engine::Task<void> MainMenuReward::Show() {
 
   ItemParticleAnimationManager* flights = ItemParticleAnimationManager::Instance();
   if (flights == nullptr) {
-    // Nothing can fly: the amounts are credited at once so none is lost.
     Engine::Log::Operation(Engine::LogLevel::Error, "MainMenuReward.Show", "there is no icon flight manager");
-    if (pendingCoins > 0) {
-      CreditCoins(pendingCoins);
-      SetCacheCount(ItemType::Coin, 0);
-    }
-    if (pendingPopularity > 0) CreditPopularity();
-  } else {
-    if (pendingCoins > 0) {
-      SetRaised(coinCanvas, true);
-      // Each icon credits a fifth; the last one also what the division left, so no coin is lost.
-      const int perIcon = pendingCoins / kIconCount;
-      const int lastIcon = perIcon + pendingCoins % kIconCount;
-      auto landed = std::make_shared<int>(0);
-      std::function<void()> onLanded = [perIcon, lastIcon, landed] {
-        CreditCoins(++*landed == kIconCount ? lastIcon : perIcon);
-      };
+  }
+  if (pendingCoins > 0) {
+    SetRaised(coinCanvas, true);
+    // The coins are the player's the moment their flight starts; the icons only move the
+    // counter's number on, a fifth at each landing and the rest with the last one.
+    const int coins = Credit(ItemType::Coin, coinModule);
+    const int perIcon = coins / kIconCount;
+    const int lastIcon = perIcon + coins % kIconCount;
+    auto landed = std::make_shared<int>(0);
+    const Engine::WeakRef<ItemModule> counter = coinModule;
+    std::function<void()> onLanded = [counter, perIcon, lastIcon, landed] {
+      if (ItemModule* module = counter.Get()) module->AddFakeCount(++*landed == kIconCount ? lastIcon : perIcon);
+    };
+    if (flights != nullptr) {
       StartTask(flights->PlayAnimation(ItemType::Coin, coinStartPosition.Get(), nullptr, kIconCount, {}, {},
-                                   std::move(onLanded)));
-      SetCacheCount(ItemType::Coin, 0);
+                                       std::move(onLanded)));
       co_await Engine::DelayMs(kFlightGapMs);
+    } else {
+      for (int icon = 0; icon < kIconCount; ++icon) onLanded();
     }
-    if (pendingPopularity > 0) {
-      SetRaised(popularityCanvas, true);
-      std::function<void()> onLanded = [] { CreditPopularity(); };
+  }
+  if (pendingPopularity > 0) {
+    SetRaised(popularityCanvas, true);
+    const int popularity = Credit(ItemType::PopularityPoint, popularityModule);
+    // The whole amount shows at the first landing icon.
+    auto landedOnce = std::make_shared<bool>(false);
+    const Engine::WeakRef<ItemModule> counter = popularityModule;
+    std::function<void()> onLanded = [counter, landedOnce, popularity] {
+      if (*landedOnce) return;
+      *landedOnce = true;
+      if (ItemModule* module = counter.Get()) module->AddFakeCount(popularity);
+    };
+    if (flights != nullptr) {
       Engine::Task<void> flight =
           flights->PlayAnimation(ItemType::PopularityPoint, popularityStartPosition.Get(),
                                  popularityEndPosition.Get(), kIconCount, {}, {}, std::move(onLanded));
@@ -118,15 +134,17 @@ Engine::Task<void> MainMenuReward::Show() {
       } else {
         co_await flight;
       }
+    } else {
+      onLanded();
     }
-    if (uploaded) {
-      SetRaised(perfectCanvas, true);
-      // The icons only show what went to the race: the perfect answers left the wallet's pending
-      // amount when the room took them.
-      Engine::Task<void> flight = flights->PlayAnimation(ItemType::PerfectAnswer, perfectStartPosition.Get(),
-                                                         perfectEndPosition.Get(), upload->score, {}, {}, {});
-      co_await flight;
-    }
+  }
+  if (uploaded && flights != nullptr) {
+    SetRaised(perfectCanvas, true);
+    // The icons only show what went to the race: the perfect answers left the wallet's pending
+    // amount when the room took them.
+    Engine::Task<void> flight = flights->PlayAnimation(ItemType::PerfectAnswer, perfectStartPosition.Get(),
+                                                       perfectEndPosition.Get(), upload->score, {}, {}, {});
+    co_await flight;
   }
 
   SetRaised(coinCanvas, false);

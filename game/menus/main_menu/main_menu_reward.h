@@ -16,6 +16,8 @@ class UIElement;
 
 namespace Fenra {
 
+class ItemModule;
+
 // The main-menu overlay on which what the player earned away from the menu (the wallet's pending
 // coins and popularity points) flies into the counters and is credited as it lands, and the
 // pending perfect answers, once uploaded to the player's race room, fly to the race. One instance.
@@ -23,7 +25,7 @@ class MainMenuReward final : public SingletonBehaviour<MainMenuReward, SingleIns
  public:
   static MainMenuReward* Instance() { return instance; }
 
-  // Icons per flight; each coin icon credits a fifth of the pending coins, the last one also the rest.
+  // Icons per flight; each coin icon shows a fifth of the coins landing, the last one also the rest.
   static constexpr int kIconCount = 5;
   // The pause after a flight has started, when it is not waited for, in real milliseconds.
   static constexpr double kFlightGapMs = 300;
@@ -39,6 +41,9 @@ class MainMenuReward final : public SingletonBehaviour<MainMenuReward, SingleIns
   Engine::WeakRef<Engine::UI::RectTransform> popularityEndPosition;
   Engine::WeakRef<Engine::UI::RectTransform> perfectStartPosition;
   Engine::WeakRef<Engine::UI::RectTransform> perfectEndPosition;
+  // The counters the coin and popularity icons land on: their numbers climb as the icons land.
+  Engine::WeakRef<ItemModule> coinModule;
+  Engine::WeakRef<ItemModule> popularityModule;
   // Opens the rank rewards once the overlay has closed and a rank reward waits (set by the screen
   // that offers them).
   std::function<void()> openRankRewards;
@@ -47,9 +52,11 @@ class MainMenuReward final : public SingletonBehaviour<MainMenuReward, SingleIns
   // first offers the pending perfect answers to the race room (RaceModule::AddScore, with the
   // saved upload's id: ScoreUpload); taken, they leave the pending amount at once. Then, unless only
   // perfect answers are pending and the room did not take them, shows the overlay and flies the
-  // pending coins (five icons, each crediting pending / 5, the last also the rest) and the pending
-  // popularity (credited whole at the first landing icon) to their counters, clearing both pending
-  // amounts, and after them one perfect-answer icon for each perfect answer taken; then hides and,
+  // pending coins (five icons) and the pending popularity to their counters. Each amount moves
+  // into the wallet whole, in one write with the clearing of its pending amount, as its flight
+  // starts; the counters' numbers follow the icons (a fifth of the coins per icon, the last also
+  // the rest; the popularity whole at the first icon). After them flies one perfect-answer icon
+  // for each perfect answer taken; then the overlay hides and,
   // when a rank reward waits, opens the rank rewards. Perfect answers not taken stay pending.
   Engine::Task<void> Show();
 

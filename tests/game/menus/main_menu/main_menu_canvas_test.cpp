@@ -11,6 +11,7 @@
 #include "game/data/wallet.h"
 #include "game/ui/item_particle_animation_manager.h"
 #include "game/ui/ui_element.h"
+#include "game/ui/widgets/item_module.h"
 #include "tests/game/ui/ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST_F(MainMenuCanvasTest, TheRewardOverlayCreditsFivePartsOfTheCoinsAndThePopul
     bool shown;
   };
   const Case cases[] = {
-      {12, 0, 0, 12, 0, true},  // the last icon also brings what the fifths left over
+      {12, 0, 0, 12, 0, true},  // every coin is credited, also what the fifths leave over
       {25, 140, 0, 25, 140, true},
       {0, 0, 3, 0, 0, false},  // the perfect answers wait for the race room
   };
@@ -158,6 +159,61 @@ TEST_F(MainMenuCanvasTest, TheRewardOverlayCreditsFivePartsOfTheCoinsAndThePopul
     EXPECT_FALSE(overlay->ActiveSelf());
     SetCacheCount(ItemType::PerfectAnswer, 0);
   }
+}
+
+// What flies in is the player's from the moment its flight starts: a quit while icons are still
+// in the air loses nothing. The counters' numbers follow the icons instead.
+TEST_F(MainMenuCanvasTest, TheRewardsAreInTheWalletWhenTheirFlightsStartAndTheCountersFollowTheIcons) {
+  auto* flights = host_->CreateNode("Flights")->AddComponent<Fenra::ItemParticleAnimationManager>();
+  for (ItemType type : {ItemType::Coin, ItemType::PopularityPoint}) {
+    Fenra::ParticleSample sample;
+    sample.type = type;
+    sample.iconTemplate = [this](Engine::Node* parent) { return AddRect(parent, "Icon", {0, 0, 40, 40}); };
+    flights->particleSamples.push_back(sample);
+  }
+  auto addCounter = [this](const char* name, ItemType type, Engine::Rect rect) {
+    Engine::Node* node = AddRect(canvas_, name, rect);
+    auto* counter = node->AddComponent<Fenra::ItemModule>();
+    counter->type = type;
+    counter->icon = Engine::UI::RectTransform::Of(AddRect(node, "Icon", {0, 0, 60, 60}));
+    return counter;
+  };
+  SetCount(ItemType::Coin, 100);
+  SetCount(ItemType::PopularityPoint, 40);
+  Fenra::ItemModule* coins = addCounter("CoinCounter", ItemType::Coin, {100, 50, 200, 80});
+  Fenra::ItemModule* popularity = addCounter("PopularityCounter", ItemType::PopularityPoint, {700, 50, 200, 80});
+  Engine::Node* overlay = AddFull(canvas_, "RewardOverlay");
+  auto* reward = overlay->AddComponent<Fenra::MainMenuReward>();
+  reward->uiElement = overlay->AddComponent<Fenra::UI::UIElement>();
+  reward->coinStartPosition = Engine::UI::RectTransform::Of(overlay);
+  reward->popularityStartPosition = Engine::UI::RectTransform::Of(overlay);
+  reward->popularityEndPosition = popularity->icon;
+  reward->coinModule = coins;
+  reward->popularityModule = popularity;
+  overlay->SetActive(false);
+  host_.Frame();
+  ASSERT_EQ(coins->DisplayedCount(), 100);
+
+  SetCacheCount(ItemType::Coin, 27);
+  SetCacheCount(ItemType::PopularityPoint, 140);
+  Engine::Task<void> shown = reward->Show();
+  host_.Frame();
+  EXPECT_EQ(Count(ItemType::Coin), 127) << "the coins are credited whole as their flight starts";
+  EXPECT_EQ(CacheCount(ItemType::Coin), 0);
+  EXPECT_EQ(coins->DisplayedCount(), 100) << "no icon has landed yet";
+  EXPECT_EQ(CacheCount(ItemType::PopularityPoint), 140) << "the popularity waits for its own flight";
+
+  host_.Advance(Fenra::MainMenuReward::kFlightGapMs / 1000.0 + 0.02);
+  EXPECT_EQ(Count(ItemType::PopularityPoint), 180);
+  EXPECT_EQ(CacheCount(ItemType::PopularityPoint), 0);
+  EXPECT_EQ(popularity->DisplayedCount(), 40);
+
+  ASSERT_TRUE(RunUntilDone(shown));
+  host_.Advance(3.0);
+  EXPECT_EQ(coins->DisplayedCount(), 127) << "five icons bring 5 each and the last the 2 left over";
+  EXPECT_EQ(popularity->DisplayedCount(), 180);
+  EXPECT_EQ(Count(ItemType::Coin), 127) << "the landings credit nothing more";
+  EXPECT_EQ(Count(ItemType::PopularityPoint), 180);
 }
 
 TEST_F(MainMenuCanvasTest, AModeButtonPressRequestsItsMode) {
