@@ -14,6 +14,8 @@
 #include "engine/scene_loader.h"
 #include "game/core/developer_mode.h"
 #include "game/core/game_manager.h"
+#include "game/menus/main_menu/main_menu_canvas.h"
+#include "game/ui/splash_canvas.h"
 #include "game/scenes/scenes.h"
 #include "game/data/wallet.h"
 #include "game/util/thread_dispatcher.h"
@@ -212,6 +214,20 @@ void Application::RegisterCommands(ScriptRunner& runner) {
     if (!reached) {
       return "the state was still " + StateName(CurrentState()) + " after " + args[1] + " ms";
     }
+    return {};
+  });
+  runner.Register("until-menu", [this](const std::vector<std::string>& args) -> std::string {
+    if (args.size() != 1) return "expected a limit in milliseconds";
+    auto ms = ParseInt(args[0]);
+    if (!ms || *ms < 0) return "\"" + args[0] + "\" is not a number of milliseconds";
+    auto settled = [] {
+      const Fenra::MainMenuCanvas* menu = Fenra::MainMenuCanvas::Instance();
+      const Fenra::SplashCanvas* splash = Fenra::SplashCanvas::Instance();
+      return CurrentState() == ::GameState::Main && menu != nullptr && menu->Settled() &&
+             (splash == nullptr || !splash->GetNode()->ActiveInHierarchy());
+    };
+    const bool reached = host_->RunUntil([&] { return settled() || host_->QuitRequested(); }, *ms / 1000.0);
+    if (!reached) return "the main menu had not finished its arrival after " + args[0] + " ms";
     return {};
   });
   runner.Register("expect-state", [this](const std::vector<std::string>& args) -> std::string {

@@ -67,12 +67,12 @@ class PrefsHelper {
 
   // A mode's level-progress list under languageTag + "_" + mode name + "_" + groupID
   // (e.g. "_ZazirAvEzi_History"); "-" when absent. The setter does not flush.
-  static std::string GetGameModeLevelDatas(Enums::GameMode::GameMode gameMode, const std::string& groupID,
+  static std::string GetGameModeLevelDatas(::Enums::GameMode::GameMode gameMode, const std::string& groupID,
                                            const std::string& languageTag);
-  static void SetGameModeLevelDatas(Enums::GameMode::GameMode gameMode, const std::string& groupID,
+  static void SetGameModeLevelDatas(::Enums::GameMode::GameMode gameMode, const std::string& groupID,
                                     const std::string& data, const std::string& languageTag);
   // The key the two operations above use.
-  static std::string GameModeLevelDatasKey(Enums::GameMode::GameMode gameMode, const std::string& groupID,
+  static std::string GameModeLevelDatasKey(::Enums::GameMode::GameMode gameMode, const std::string& groupID,
                                            const std::string& languageTag);
 
   // Keeps a saved text that could not be read under <baseKey>.unreadable-<local time> and
@@ -85,7 +85,8 @@ class PrefsHelper {
   static int SelectedAvatar();
   static void SetSelectedAvatar(int value);
 
-  // Default "-". The setter raises onUsernameChanged.
+  // Default "-" (kNoUsername: no name chosen yet). The setter raises onUsernameChanged.
+  static constexpr std::string_view kNoUsername = "-";
   static std::string Username();
   static void SetUsername(const std::string& value);
 

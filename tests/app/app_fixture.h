@@ -3,7 +3,11 @@
 #include "app/application.h"
 #include "app/script_runner.h"
 #include "engine/host.h"
+#include "engine/prefs_store.h"
 #include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/prefs_helper.h"
+#include "game/core/tutorial_step_ids.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +22,46 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace AppTests {
 
-// A headless run of the real game on its own data directory, with a fixed seed and clock.
-inline App::Options HeadlessOptions(const std::filesystem::path& dataDir) {
+// The options of a first-time player's headless run: the real game on its own data directory,
+// with a fixed seed and clock.
+inline App::Options FreshHeadlessOptions(const std::filesystem::path& dataDir) {
   App::Options options;
   options.headless = true;
   options.dataDir = dataDir;
   options.seed = 7;
   options.now = Engine::DateTime::Make(2026, 3, 2, 9, 0, 0);
+  return options;
+}
+
+// Saves, in the data directory's preferences, a player who has been here before: the greeting
+// tutorial steps seen, a name and an avatar chosen and today's daily reward taken, so that an
+// arrival on the main menu plays no popup or tutorial step in front of the menu. Without
+// firstPlaySeen the first arrival still leads into the first (tutorial) level. Nothing when the
+// directory holds preferences already (a run started again on it).
+inline void SeedReturningPlayer(const std::filesystem::path& dataDir, Engine::DateTime now, bool firstPlaySeen = true) {
+  if (std::filesystem::exists(dataDir / "prefs.sqlite")) return;
+  std::filesystem::create_directories(dataDir);
+  std::unique_ptr<Engine::PrefsStore> prefs = Engine::PrefsStore::Open(dataDir / "prefs.sqlite");
+  Engine::PrefsStore* previous = Engine::PrefsStore::SetCurrent(prefs.get());
+  if (firstPlaySeen) prefs->SetInt(Fenra::TutorialStepIds::FirstPlay, 1);
+  prefs->SetInt(Fenra::TutorialStepIds::EarnPopularity, 1);
+  prefs->SetInt(Fenra::TutorialStepIds::LeaderboardOpen, 1);
+  prefs->SetString(Fenra::PrefKeys::Username, "Tester");
+  prefs->SetInt(Fenra::PrefKeys::SelectedAvatar, 1);
+  Fenra::PrefsHelper::SetTime(std::string(Fenra::PrefKeys::DailyReward), now);
+  prefs->Flush();
+  Engine::PrefsStore::SetCurrent(previous);
+}
+
+// A returning player's headless run (SeedReturningPlayer): what most runs of the menus want.
+inline App::Options HeadlessOptions(const std::filesystem::path& dataDir) {
+  App::Options options = FreshHeadlessOptions(dataDir);
+  SeedReturningPlayer(dataDir, *options.now);
   return options;
 }
 
@@ -101,7 +134,7 @@ class MenuRunTest : public ::testing::Test {
     app_ = std::make_unique<App::Application>(HeadlessOptions(dir_.Path()));
     std::string error;
     ASSERT_TRUE(app_->Start(error)) << error;
-    Run("until Main 10000\nrun 2000\n");
+    Run("until-menu 10000\n");
   }
   void TearDown() override {
     if (app_) app_->Shutdown();

@@ -43,7 +43,8 @@ class GameModeButtonsRunTest : public ::testing::Test {
 
   // Starts the game, with the remote configuration of the given JSON object when not empty.
   // The remote configuration is fetched only when the device is online.
-  void Start(const std::string& remoteConfig) {
+  // Without firstPlaySeen, the first arrival leads into the tutorial level.
+  void Start(const std::string& remoteConfig, bool firstPlaySeen) {
     if (!remoteConfig.empty()) {
       const std::filesystem::path file = dir_.Path() / "remote.json";
       std::ofstream(file) << remoteConfig;
@@ -55,6 +56,7 @@ class GameModeButtonsRunTest : public ::testing::Test {
     options.dataDir = dir_.Path() / "data";
     options.seed = 3;
     options.now = Engine::DateTime::Make(2026, 3, 2, 9, 0, 0);
+    AppTests::SeedReturningPlayer(*options.dataDir, *options.now, firstPlaySeen);
     app_ = std::make_unique<App::Application>(options);
     std::string error;
     ASSERT_TRUE(app_->Start(error)) << error;
@@ -66,10 +68,10 @@ class GameModeButtonsRunTest : public ::testing::Test {
   }
 
   // Starts the game and runs it onto the main menu, whose FastFame and wheel buttons it finds.
-  void ReachMenu(const std::string& remoteConfig) {
-    Start(remoteConfig);
+  void ReachMenu(const std::string& remoteConfig, bool firstPlaySeen = true) {
+    Start(remoteConfig, firstPlaySeen);
     if (HasFatalFailure()) return;
-    RunScript("until Main 10000\nrun 1000\n");
+    RunScript("until-menu 10000\n");
     if (HasFatalFailure()) return;
     fastFame_ = Button(kFastFame);
     wheel_ = Button(kWheel);
@@ -106,7 +108,7 @@ TEST_F(GameModeButtonsRunTest, AFreshStartLocksFastFameAndTheWheelAndATapTellsTh
 }
 
 TEST_F(GameModeButtonsRunTest, ReachedUnlockLevelsPlayOnTheNextArrivalOnlyOnce) {
-  ReachMenu(R"({"FastFameLevel": 1, "ZazirAvEziLevel": 1})");
+  ReachMenu(R"({"FastFameLevel": 1, "ZazirAvEziLevel": 1})", false);
   if (HasFatalFailure()) return;
   GameModeButton* fastFame = fastFame_;
   GameModeButton* wheel = wheel_;

@@ -52,19 +52,30 @@ expect_failure $'run 500\ntap Canvas/SplashCanvas' 'line 3: tap: "Canvas/SplashC
 expect_failure 'tap Canvas/NoSuchNode' 'line 2: tap: no node at "Canvas/NoSuchNode"'
 expect_failure 'tap-text No such label' 'line 2: tap-text: no active node shows the text "No such label"'
 expect_failure "dump $dir/missing/tree.json" "line 2: dump: cannot write \"$dir/missing/tree.json\""
+# The first two arrivals on the main menu greet the player with a tutorial step each, which holds
+# the back key off; from the third on, an arrival ends with the daily gift, which a first back
+# closes.
+greet() {  # data directory, then more arguments for the game
+  printf 'until Main 10000\nrun 500\n' > "$dir/greet.script"
+  for _ in 1 2; do
+    "$bin" --headless --data-dir "$@" --script "$dir/greet.script" > /dev/null 2>&1 || fail "the greeting runs failed"
+  done
+}
+greet "$dir/menu"
+greet "$dir/data_tr" --language 37
 # The back key on the main menu opens the quit prompt; its buttons answer taps by their labels.
-printf 'until Main 10000\nrun 500\nback\nrun 500\ndump %s\ntap-text Cancel\nrun 500\ndump %s\n' \
+printf 'until-menu 10000\nback\nrun 500\nback\nrun 500\ndump %s\ntap-text Cancel\nrun 500\ndump %s\n' \
   "$dir/prompt.json" "$dir/closed.json" > "$dir/prompt.script"
-out=$("$bin" --headless --data-dir "$dir/data" --script "$dir/prompt.script" 2>&1) || fail "the quit prompt script failed: $out"
+out=$("$bin" --headless --data-dir "$dir/menu" --script "$dir/prompt.script" 2>&1) || fail "the quit prompt script failed: $out"
 grep -A1 '"path": "QuitGameCanvas/Popup"' "$dir/prompt.json" | grep -q '"active": true' || fail "back did not open the quit prompt"
 grep -A1 '"path": "QuitGameCanvas/Popup"' "$dir/closed.json" | grep -q '"active": false' || fail "Cancel did not close the quit prompt"
-# The prompt speaks the player's language: a Turkish first run shows its buttons in Turkish.
-printf 'until Main 10000\nrun 500\nback\nrun 500\ntap-text İptal\nrun 500\nexpect-state Main\n' > "$dir/prompt_tr.script"
+# The prompt speaks the player's language: a Turkish player sees its buttons in Turkish.
+printf 'until-menu 10000\nback\nrun 500\nback\nrun 500\ntap-text İptal\nrun 500\nexpect-state Main\n' > "$dir/prompt_tr.script"
 out=$("$bin" --headless --language 37 --data-dir "$dir/data_tr" --script "$dir/prompt_tr.script" 2>&1) \
   || fail "the quit prompt did not show its Turkish cancel button: $out"
 # Quit ends the game, and with it the script: the line after it, which would fail, never runs.
-printf 'until Main 10000\nrun 500\nback\nrun 500\ntap-text Quit\nrun 100\nexpect-state Initial\n' > "$dir/quit.script"
-out=$("$bin" --headless --data-dir "$dir/data" --script "$dir/quit.script" 2>&1) || fail "Quit did not end the run: $out"
+printf 'until-menu 10000\nback\nrun 500\nback\nrun 500\ntap-text Quit\nrun 100\nexpect-state Initial\n' > "$dir/quit.script"
+out=$("$bin" --headless --data-dir "$dir/menu" --script "$dir/quit.script" 2>&1) || fail "Quit did not end the run: $out"
 echo "$out" | grep -q "the game quit" || fail "the run did not say the game quit: $out"
 
 # SIGTERM and SIGINT end a run as the quit button does: the game saves, closes its store (no

@@ -79,6 +79,8 @@ class MainLevelsTest : public ::testing::Test {
     options.dataDir = dir_.Path();
     options.seed = 3;
     options.now = Engine::DateTime::Make(2026, 3, 2, 9, 0, 0);
+    // A new player, led into the tutorial level, whom the later arrivals greet no further.
+    AppTests::SeedReturningPlayer(dir_.Path(), *options.now, false);
     app_ = std::make_unique<App::Application>(options);
   }
 

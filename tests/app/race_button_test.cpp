@@ -30,7 +30,7 @@ TEST(RaceButtonRunTest, OfflineTheRaceButtonsTapShowsTheConnectionFailedNotice) 
   // The race module saves the level the button shows from; here it is the first level.
   Engine::PrefsStore::Current()->SetInt(Fenra::PrefKeys::RfpLevel, 0);
 
-  const App::ScriptRunner::Result reached = AppTests::RunScript(*app, "until Main 10000\nrun 3000\n");
+  const App::ScriptRunner::Result reached = AppTests::RunScript(*app, "until-menu 10000\n");
   ASSERT_TRUE(reached.ok) << reached.message;
   Engine::Node* button = app->GetHost().Find(kRaceButton);
   ASSERT_NE(button, nullptr);

@@ -55,7 +55,7 @@ class WheelModeRunTest : public ::testing::Test {
     app_ = std::make_unique<App::Application>(AppTests::HeadlessOptions(dir_.Path() / "data"));
     std::string error;
     ASSERT_TRUE(app_->Start(error)) << error;
-    Run("until Main 10000\nrun 1000\n");
+    Run("until-menu 10000\n");
     if (HasFatalFailure()) return;
     Run(std::string("tap ") + kWheelButton + "\nrun 3000\nexpect-state GameMode\n");
     if (HasFatalFailure()) return;

@@ -62,7 +62,7 @@ class WheelQuestionRunTest : public ::testing::Test {
     app_ = std::make_unique<App::Application>(options);
     std::string error;
     ASSERT_TRUE(app_->Start(error)) << error;
-    Run("until Main 10000\nrun 1000\n");
+    Run("until-menu 10000\n");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitFor([] {
       const Fenra::Database::GameServerManager* client = Fenra::Database::GameServerManager::Instance();

@@ -7,9 +7,17 @@
 #include "game/ui/menu_canvas.h"
 #include "game/util/singleton_behaviour.h"
 
+#include <string_view>
+#include <vector>
+
+namespace Engine::UI {
+class GraphicRaycaster;
+}
+
 namespace Fenra {
 
 class GameModeButton;
+class Leaderboard;
 class GameModeButtonAnimations;
 class RivaZezEruverezurButton;
 class TapMenu;
@@ -33,18 +41,34 @@ class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceR
   // The tab bar: put on home at every arrival, with tab presses ignored for the first
   // kTabHoldMs.
   Engine::WeakRef<TapMenu> tapMenu;
+  // The leaderboard page: the arrival waits while it is open (the leaderboard tutorial leads there).
+  Engine::WeakRef<Leaderboard> leaderboard;
+  // Every hit-tester under the menu, inactive ones included, collected when the menu starts.
+  // Turned off, the menu ignores taps; popups and tutorial steps on their own canvases still work.
+  std::vector<Engine::WeakRef<Engine::UI::GraphicRaycaster>> graphicRaycasters;
 
   // Real milliseconds after the start of every arrival during which the tab bar ignores presses.
   static constexpr double kTabHoldMs = 1000;
+  // The leaderboard tutorial waits for a popularity above this.
+  static constexpr int kLeaderboardTutorialPoints = 1499;
+  // Reminders are set up once the first Main level not yet played lies beyond this index.
+  static constexpr int kNotificationsAfterLevel = 2;
 
   static MainMenuCanvas* Instance() { return instance; }
 
-  // The arrival sequence: the race button's Show when the race screen has been opened since the
-  // last race ended (RFPHasPlay), the pending rewards (MainMenuReward) when the wallet holds any,
-  // then the unlocks of the mode buttons (Main, FastFame, the wheel, one after another), the race
-  // button's Show when RFPHasPlay is false, then the mode buttons' idle loop starts. It ends early
-  // whenever a game mode has been requested meanwhile. Completes when it ends.
+  // The arrival sequence, with the menu's taps off until it ends: the first-play tutorial step
+  // alone on a first arrival; otherwise the race button's Show when the race screen has been
+  // opened since the last race ended (RFPHasPlay), the pending rewards (MainMenuReward), the
+  // profile popup while the player has no name or no avatar (waited for until it closes), the
+  // earn-popularity tutorial step (which ends the arrival), a wait while the ranks popup is open,
+  // the unlocks of the mode buttons (Main, FastFame, the wheel, one after another), the leaderboard
+  // tutorial step, a wait while the leaderboard page is open, the daily reward, the reminders' set-up,
+  // and the race button's Show when RFPHasPlay is false. It ends early whenever a game mode has
+  // been requested meanwhile. Completes when it ends.
   virtual Engine::Task<void> Refresh();
+  // The menu shows, its last arrival has been played and no arrival sequence runs: the menu is
+  // the player's (taps on).
+  bool Settled() const { return IsActive() && !arrivalDue_ && arrivals_ == 0; }
 
   // The state-commit and request handlers (public for the game's wiring and tests).
   void OnGameStateChanged(::GameState from, ::GameState to);
@@ -67,7 +91,16 @@ class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceR
   Engine::Task<void> Initialize();
   // A game mode has been requested since the last commit.
   static bool ModeRequested();
+  void CollectRaycasters();
+  void SetRaycasters(bool enabled);
+  static bool CanShowTutorial(std::string_view id);
+  static bool LeaderboardTutorialDue();
+  static bool NotificationsDue();
 
+  // Set by the change to Main and by StartShow, cleared when the arrival they lead to starts.
+  bool arrivalDue_ = false;
+  // The arrival sequences running (the race screen starts one of its own when it closes).
+  int arrivals_ = 0;
   Engine::Subscription stateChanged_;
   Engine::Subscription stateChangeRequested_;
 };

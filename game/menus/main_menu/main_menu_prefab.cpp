@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/data/enums.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
+#include "game/menus/leaderboard/leaderboard.h"
 #include "game/menus/leaderboard/leaderboard_prefab.h"
 #include "game/menus/main_menu/main_menu_reward.h"
 #include "game/menus/main_menu/rivazezeruverezur_button.h"
@@ -170,6 +171,7 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   TapMenuPages pages;
   pages.home = homeElement;
   pages.leaderboard = BuildLeaderboardPage(canvas).page;
+  menu->leaderboard = pages.leaderboard;
   pages.dailyChallenge = BuildDailyChallengePage(canvas);
   pages.shop = BuildShopPage(canvas).page;
   pages.idle = idle;
