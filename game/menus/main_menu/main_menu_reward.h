@@ -16,6 +16,8 @@ class UIElement;
 
 namespace Fenra {
 
+class RankModule;
+
 // The main-menu overlay on which what the player earned away from the menu (the wallet's pending
 // coins and popularity points) flies into the counters and is credited as it lands, and the
 // pending perfect answers, once uploaded to the player's race room, fly to the race. One instance.
@@ -39,6 +41,8 @@ class MainMenuReward final : public SingletonBehaviour<MainMenuReward, SingleIns
   Engine::WeakRef<Engine::UI::RectTransform> popularityEndPosition;
   Engine::WeakRef<Engine::UI::RectTransform> perfectStartPosition;
   Engine::WeakRef<Engine::UI::RectTransform> perfectEndPosition;
+  // The header's rank bar, whose tap opens the ranks popup.
+  Engine::WeakRef<RankModule> rankModule;
   // Opens the rank rewards once the overlay has closed and a rank reward waits (set by the screen
   // that offers them).
   std::function<void()> openRankRewards;
