@@ -47,6 +47,8 @@ inline constexpr std::string_view UnreadableSuffix = ".unreadable-";
 inline constexpr std::string_view HasRate = "HasRate";
 // The popularity total the ranks popup showed at the end of its last opening.
 inline constexpr std::string_view RankLastPopularityPoint = "RankLastPopularityPoint";
+// The popularity total the main menu's rank bar counted to last.
+inline constexpr std::string_view LastPopularityPointRanksModule = "lastPopularityPointRanksModule";
 // The next Main level index at which the hidden-avatar offer showed last.
 inline constexpr std::string_view SpecialAvatarCanvasShowLevel = "SpecialAvatarCanvasShowLevel";
 // The identifier of the game-server device login, made on the first login and kept from then on.

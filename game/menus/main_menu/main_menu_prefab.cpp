@@ -8,8 +8,10 @@
 #include "game/data/enums.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/leaderboard/leaderboard.h"
+#include "game/menus/main_menu/main_menu_header_prefab.h"
 #include "game/menus/leaderboard/leaderboard_prefab.h"
 #include "game/menus/main_menu/main_menu_reward.h"
+#include "game/menus/main_menu/rank_module.h"
 #include "game/menus/main_menu/rivazezeruverezur_button.h"
 #include "game/menus/main_menu/rivazezeruverezur_button_prefab.h"
 #include "game/menus/main_menu/tap_menu.h"
@@ -186,6 +188,8 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   RectTransform::Of(tickets->countText.Get()->GetNode())->AnchorAt(RectTransform::kCenter, {-30, 0}, {160, 110});
   Engine::Node* time = Prefab::AddCenteredNode(tickets->GetNode(), "Time", {110, 0}, {140, 110});
   tickets->timeText = Prefab::AddPlainLabel(time, "", 40, Prefab::kTextOnDark);
+  // The player's card and the rank bar either side of the tickets.
+  const MainMenuHeaderParts header = BuildMainMenuHeader(canvas);
 
   menu->tapMenu = BuildTapMenu(canvas, pages);
 
@@ -200,6 +204,7 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   // The perfect answers uploaded to the race fly to the race button.
   reward->perfectStartPosition = RectTransform::Of(overlay);
   if (race != nullptr) reward->perfectEndPosition = RectTransform::Of(race->GetNode());
+  reward->rankModule = header.rankModule;
   overlay->SetActive(false);
 
   canvas->SetActive(false);

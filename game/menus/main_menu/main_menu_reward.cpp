@@ -12,6 +12,7 @@
 #include "game/data/race/race_module.h"
 #include "game/data/race/score_upload.h"
 #include "game/data/wallet.h"
+#include "game/menus/main_menu/rank_module.h"
 #include "game/ui/item_particle_animation_manager.h"
 #include "game/ui/widgets/item_module.h"
 #include "game/ui/ui_element.h"
@@ -155,7 +156,9 @@ Engine::Task<void> MainMenuReward::Show() {
     co_await hidden;
   }
   const Database::Database* store = Database::Database::Instance();
-  if (store != nullptr && store->HaveRankReward() && openRankRewards) openRankRewards();
+  if (store != nullptr && store->HaveRankReward()) {
+    if (RankModule* ranks = rankModule.Get()) ranks->OnClick();
+  }
 }
 
 }  // namespace Fenra

@@ -4,7 +4,6 @@
 #include "engine/task.h"
 #include "game/util/singleton_behaviour.h"
 
-#include <functional>
 
 namespace Engine::UI {
 class Canvas;
@@ -17,6 +16,7 @@ class UIElement;
 namespace Fenra {
 
 class ItemModule;
+class RankModule;
 
 // The main-menu overlay on which what the player earned away from the menu (the wallet's pending
 // coins and popularity points) flies into the counters and is credited as it lands, and the
@@ -44,9 +44,9 @@ class MainMenuReward final : public SingletonBehaviour<MainMenuReward, SingleIns
   // The counters the coin and popularity icons land on: their numbers climb as the icons land.
   Engine::WeakRef<ItemModule> coinModule;
   Engine::WeakRef<ItemModule> popularityModule;
-  // Opens the rank rewards once the overlay has closed and a rank reward waits (set by the screen
-  // that offers them).
-  std::function<void()> openRankRewards;
+  // The header's rank bar: pressed for the player once the overlay has closed and a rank reward
+  // waits, which opens the ranks popup.
+  Engine::WeakRef<RankModule> rankModule;
 
   // Nothing unless the wallet holds a pending amount. Otherwise, when CanShowPerfectParticles,
   // first offers the pending perfect answers to the race room (RaceModule::AddScore, with the
@@ -57,7 +57,8 @@ class MainMenuReward final : public SingletonBehaviour<MainMenuReward, SingleIns
   // starts; the counters' numbers follow the icons (a fifth of the coins per icon, the last also
   // the rest; the popularity whole at the first icon). After them flies one perfect-answer icon
   // for each perfect answer taken; then the overlay hides and,
-  // when a rank reward waits, opens the rank rewards. Perfect answers not taken stay pending.
+  // when a rank reward waits, opens the ranks popup (RankModule::OnClick). Perfect answers not
+  // taken stay pending.
   Engine::Task<void> Show();
 
   // The device is reachable, the game-server client is active and perfect answers are pending.
