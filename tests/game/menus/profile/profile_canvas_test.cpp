@@ -10,6 +10,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
+#include "game/core/resource_manager.h"
 #include "game/menus/profile/avatar_button.h"
 #include "game/menus/profile/profile_canvas_prefab.h"
 #include "game/popups/connection_failed_canvas.h"
@@ -59,6 +60,7 @@ class ProfileCanvasTest : public ProfileServices, public DatabaseTests::Database
     PrefsHelper::SetSelectedAvatar(0);
     buttons_ = host_->CreateNode("ButtonManager")->AddComponent<Fenra::Events::ButtonManager>();
     host_->CreateNode("RemoteConfigManager")->AddComponent<Fenra::RemoteConfigManager>();
+    host_->CreateNode("ResourceManager")->AddComponent<Fenra::ResourceManager>();
     Fenra::BuildPopups(&host_->SceneRoot());
     network.SetAutoComplete(true);
     network.Initialize({});
@@ -87,10 +89,12 @@ class ProfileCanvasTest : public ProfileServices, public DatabaseTests::Database
   State SelectState() const { return popup_->selectAvatarButton.Get()->State(); }
   State SubmitState() const { return popup_->submitUsernameButton.Get()->State(); }
   Engine::UI::InputField* Field() const { return popup_->usernameInputField.Get(); }
-  bool Pushed() const {
+  int BackEntries() const {
     const auto& actions = buttons_->onBackButtonPressActions;
-    return std::count(actions.begin(), actions.end(), Fenra::Events::BackAction::Of(popup_, &ProfileCanvas::Hide)) > 0;
+    return static_cast<int>(
+        std::count(actions.begin(), actions.end(), Fenra::Events::BackAction::Of(popup_, &ProfileCanvas::Hide)));
   }
+  bool Pushed() const { return BackEntries() > 0; }
   Fenra::ConnectionFailedCanvas* Notice() const { return Fenra::ConnectionFailedCanvas::Instance(); }
 
   // Presses an avatar and lets its focus come.
@@ -171,7 +175,9 @@ TEST_F(ProfileCanvasTest, TheGridOffersEveryAvatarButTheFirstAndShowsNoHiddenOne
   PrefsHelper::SetSelectedAvatar(3);
   PrefsHelper::SetUsername("Annabel");
   Open();
-  EXPECT_TRUE(Pushed());
+  popup_->Show();
+  host_.Advance(0.5);
+  EXPECT_EQ(BackEntries(), 1) << "a second Show while open";
   const auto& table = database_->avatarDatas;
   ASSERT_EQ(popup_->avatarButtons.size(), table.size() - 1);
   EXPECT_EQ(Avatar(table[0].avatarIndex), nullptr) << "list position 0 is offered";
@@ -181,6 +187,9 @@ TEST_F(ProfileCanvasTest, TheGridOffersEveryAvatarButTheFirstAndShowsNoHiddenOne
     EXPECT_EQ(button->GetNode()->ActiveInHierarchy(), !table[i].isHidden) << table[i].avatarIndex;
     if (!table[i].isHidden) {
       EXPECT_EQ(button->rewardedIcon.Get()->ActiveSelf(), table[i].isLocked) << table[i].avatarIndex;
+      EXPECT_EQ(button->avatarImage.Get()->GetMaterialFloat(button->lockedMaterial), table[i].isLocked ? 1.0f : 0.0f)
+          << table[i].avatarIndex;
+      EXPECT_EQ(button->avatarImage.Get()->Sprite(), "Avatars/Selection/" + std::to_string(table[i].avatarIndex));
     }
   }
   // Shown buttons take one cell each, row by row; hidden ones take none.
@@ -211,8 +220,10 @@ TEST_F(ProfileCanvasTest, TheChosenAvatarIsFocusedAtOpeningAndKeepsTheSelectButt
   EXPECT_FLOAT_EQ(Engine::UI::RectTransform::Of(Avatar(3)->GetNode())->LocalScale().x, AvatarButton::kFocusedScale);
   EXPECT_EQ(SelectState(), State::Passive);
   EXPECT_TRUE(Shown(popup_->closeButton));
+  EXPECT_EQ(popup_->selectedAvatarImage.Get()->Sprite(), "Avatars/Selection/3");
 
   Press(5);
+  EXPECT_EQ(popup_->selectedAvatarImage.Get()->Sprite(), "Avatars/Selection/5");
   EXPECT_TRUE(Avatar(5)->Focused());
   EXPECT_FALSE(Avatar(3)->Focused());
   EXPECT_FLOAT_EQ(Engine::UI::RectTransform::Of(Avatar(3)->GetNode())->LocalScale().x, 1.0f);
