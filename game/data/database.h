@@ -201,9 +201,10 @@ class Database : public SingletonBehaviour<Database, SingleInstanceRule::FirstWi
   Engine::Task<std::optional<Classes::LeaderboardRecord>> GetPlayerRecord(LeaderboardTab leaderboardTab);
 
   // Sends a new display name and rewrites the player's rows: false when the client is not active
-  // or the name is refused; on a first play the player is first deleted from all fourteen boards;
-  // then UpdateAllTables with the rank of the current PopularityPoint count. Server and network
-  // errors give false (logged).
+  // or the name is refused; on a first play the player is first deleted from all fourteen boards
+  // and the current PopularityPoint count is written back to the board of its rank (as a level
+  // end writes it), so the player stays on the league board; then UpdateAllTables with that rank.
+  // Server and network errors give false (logged).
   Engine::Task<bool> UpdateProfile(std::string username, bool isFirstPlay);
 
   // Writes 0 with fresh metadata (rankID given) to "rank_" + rankID and then to the five category
@@ -246,6 +247,8 @@ class Database : public SingletonBehaviour<Database, SingleInstanceRule::FirstWi
   Engine::Task<Result<bool>> DeleteScore(std::string boardID, StepTrace* trace);
   Engine::Task<Result<bool>> UpdateAllTables(int rankID, StepTrace* trace);
   Engine::Task<Result<bool>> UpdateRankLeaderboard(int points, int score, StepTrace* trace);
+  // Writes the popularity total to the board of the rank holding it, with that rank's metadata.
+  Engine::Task<Result<bool>> WriteRankScore(int rankID, int points, StepTrace* trace);
   // Runs UpdateLeaderboard for UpdateLevelStatus and logs its outcome.
   Engine::Task<void> RecordLevelScore(Mode gameMode, std::string groupID, int score);
 

@@ -173,10 +173,9 @@ Engine::Task<Database::Result<bool>> Database::UpdateRankLeaderboard(int points,
   const Self self(this);
   const auto rankID = RankIDHolding(Saturating::Add(points, score));
   if (!rankID) co_return false;  // GetRankData logged the empty table
-  const std::string board = RankLeaderboardID(*rankID);
 
   // The new board first: from here on the player is on a rank board whatever fails later.
-  Engine::Task<Result<bool>> write = AddScore(board, Saturating::Add(points, score), BuildMetadata(*rankID), trace);
+  Engine::Task<Result<bool>> write = WriteRankScore(*rankID, Saturating::Add(points, score), trace);
   const Result<bool> written = co_await write;
   if (!written || !written.Value()) co_return written;
   for (int rank = 0; rank < RankBoardCount; ++rank) {
@@ -190,6 +189,10 @@ Engine::Task<Database::Result<bool>> Database::UpdateRankLeaderboard(int points,
   Engine::Task<Result<bool>> refresh = UpdateAllTables(*rankID, trace);
   const Result<bool> refreshed = co_await refresh;
   co_return refreshed;
+}
+
+Engine::Task<Database::Result<bool>> Database::WriteRankScore(int rankID, int points, StepTrace* trace) {
+  return AddScore(RankLeaderboardID(rankID), points, BuildMetadata(rankID), trace);
 }
 
 Engine::Task<Database::Result<bool>> Database::UpdateLeaderboard(Mode gameMode, std::string groupID, int score) {
@@ -294,6 +297,15 @@ Engine::Task<bool> Database::UpdateProfile(std::string username, bool isFirstPla
       co_return false;
     }
     if (!cleared.Value() || !self) co_return false;
+    // The deletion took the player off the league board too: the popularity goes back at once,
+    // not at the next level end.
+    Engine::Task<Result<bool>> restore = WriteRankScore(*rankID, Items::Count(ItemType::PopularityPoint), nullptr);
+    const Result<bool> restored = co_await restore;
+    if (!restored) {
+      Engine::Log::Error("UpdateProfile: the popularity could not be written back: {}", Describe(restored.Error()));
+      co_return false;
+    }
+    if (!restored.Value() || !self) co_return false;
   }
   Engine::Task<Result<bool>> refresh = UpdateAllTables(*rankID);
   const Result<bool> refreshed = co_await refresh;

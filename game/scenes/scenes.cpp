@@ -22,6 +22,7 @@
 #include "game/menus/main_menu/main_menu_prefab.h"
 #include "game/menus/main_menu/rivazezeruverezur_button.h"
 #include "game/menus/profile/avatar_offer_canvas_prefab.h"
+#include "game/menus/profile/profile_canvas_prefab.h"
 #include "game/menus/ranks/ranks_canvas_prefab.h"
 #include "game/menus/rating/rate_us_canvas_prefab.h"
 #include "game/menus/shop/shop_menu_prefab.h"
@@ -184,6 +185,7 @@ void BuildMainScene(Engine::Host& host) {
   BuildRateUsCanvas(popups);
   UI::DailyReward::BuildDailyRewardCanvas(popups);
   UI::Modules::Ranks::BuildRanksCanvas(popups);
+  BuildProfileCanvas(popups);
   ConnectRaceButton(menu, UI::Modules::BuildRaceScreen(popups).module);
   BuildPopups(popups);
   BuildTutorialManager(popups);

@@ -226,7 +226,7 @@ TEST_F(DatabaseLeaderboardTest, PlayerRecordIsNoneWithoutARowAndOnServerOrNetwor
   }
 }
 
-TEST_F(DatabaseLeaderboardTest, ProfileUpdateOnAFirstPlayClearsAllFourteenBoardsBeforeRewriting) {
+TEST_F(DatabaseLeaderboardTest, ProfileUpdateOnAFirstPlayClearsAllFourteenBoardsThenPutsThePopularityBack) {
   auto update = database_->UpdateProfile("Ayla Nur", true);
   host_.Frames(2);
   ASSERT_TRUE(update.IsCompleted());
@@ -235,9 +235,12 @@ TEST_F(DatabaseLeaderboardTest, ProfileUpdateOnAFirstPlayClearsAllFourteenBoards
   std::vector<std::string> expected;
   for (int rank = 0; rank < 9; ++rank) expected.push_back("delete rank_" + std::to_string(rank));
   for (const char* board : {"geography", "history", "science", "sports", "movies"}) expected.push_back(std::string("delete ") + board);
-  expected.insert(expected.end(), {"write rank_0 0", "write geography 0", "write history 0", "write science 0",
-                                   "write sports 0", "write movies 0"});
+  // The league board gets the player's popularity back before the rows are refreshed.
+  expected.insert(expected.end(), {"write rank_0 90", "write rank_0 0", "write geography 0", "write history 0",
+                                   "write science 0", "write sports 0", "write movies 0"});
   EXPECT_EQ(BoardCalls(), expected);
+  ASSERT_TRUE(fake_.FindRecord("rank_0", UserId()).has_value());
+  EXPECT_EQ(fake_.FindRecord("rank_0", UserId())->score, 90);
   ASSERT_EQ(fake_.CallsOf("UpdateAccount").size(), 1u);
   EXPECT_EQ(fake_.CallsOf("UpdateAccount")[0].args["displayName"], "AylaNur");
   // The rewritten rows carry the new name.
@@ -257,20 +260,25 @@ TEST_F(DatabaseLeaderboardTest, ProfileUpdateGivesFalseForEveryFailure) {
   struct Case {
     const char* name;
     std::function<void()> script;
+    bool firstPlay;
     int boardCalls;
   };
   const Case cases[] = {
-      {"inactive client", [this] { server_->SetClientActive(false); }, 0},
-      {"name refused", [this] { fake_.FailNext("UpdateAccount", Fake::ServerError(400, 3)); }, 0},
-      {"network down at the name", [this] { fake_.FailNext("UpdateAccount", Fake::TransportError()); }, 0},
-      {"server error on a deletion", [this] { fake_.FailNext("DeleteLeaderboardRecord", Fake::ServerError(500, 13)); }, 1},
-      {"network down on a write", [this] { fake_.FailNext("WriteLeaderboardRecord", Fake::TransportError()); }, 15},
+      {"inactive client", [this] { server_->SetClientActive(false); }, true, 0},
+      {"name refused", [this] { fake_.FailNext("UpdateAccount", Fake::ServerError(400, 3)); }, true, 0},
+      {"network down at the name", [this] { fake_.FailNext("UpdateAccount", Fake::TransportError()); }, true, 0},
+      {"server error on a deletion", [this] { fake_.FailNext("DeleteLeaderboardRecord", Fake::ServerError(500, 13)); },
+       true, 1},
+      {"network down on the popularity write", [this] { fake_.FailNext("WriteLeaderboardRecord", Fake::TransportError()); },
+       true, 15},
+      {"network down on a rewrite", [this] { fake_.FailNext("WriteLeaderboardRecord", Fake::TransportError()); }, false,
+       1},
   };
   for (const Case& c : cases) {
     server_->SetClientActive(true);
     fake_.ClearCalls();
     c.script();
-    auto update = database_->UpdateProfile("Mert", true);
+    auto update = database_->UpdateProfile("Mert", c.firstPlay);
     host_.Frames(2);
     ASSERT_TRUE(update.IsCompleted()) << c.name;
     EXPECT_FALSE(update.Get()) << c.name;
@@ -278,6 +286,7 @@ TEST_F(DatabaseLeaderboardTest, ProfileUpdateGivesFalseForEveryFailure) {
   }
   EXPECT_TRUE(log_.Contains("UpdateProfile: the display name could not be sent", Engine::LogLevel::Error));
   EXPECT_TRUE(log_.Contains("UpdateProfile: the old scores could not be deleted", Engine::LogLevel::Error));
+  EXPECT_TRUE(log_.Contains("UpdateProfile: the popularity could not be written back", Engine::LogLevel::Error));
   EXPECT_TRUE(log_.Contains("UpdateProfile: the leaderboard rows could not be rewritten", Engine::LogLevel::Error));
 }
 

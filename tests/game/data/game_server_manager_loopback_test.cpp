@@ -3,10 +3,15 @@
 #include "engine/date_time.h"
 #include "engine/prefs_store.h"
 #include "engine/random.h"
+#include "engine/resource_store.h"
 #include "game/core/prefs_helper.h"
+#include "game/data/database.h"
 #include "game/data/enums.h"
+#include "game/data/item_extensions.h"
+#include "game/data/wallet.h"
 #include "platform/game_server/credential_store.h"
 #include "platform/game_server/curl_client.h"
+#include "tests/game/util/cipher_fixture.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/closed_port.h"
 #include "tests/support/fake_device.h"
@@ -15,6 +20,7 @@
 #include "tests/support/test_host.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
@@ -244,6 +250,80 @@ TEST_F(GameServerManagerLoopbackTest, ARaceIsJoinedScoredFinishedAndClaimed) {
   const auto after = Await(manager_->GetTournamentRoom());
   ASSERT_TRUE(after.has_value());
   EXPECT_EQ(after->key, "new");
+}
+
+// The data store over the same connection, for what its server calls leave on the boards.
+class DatabaseProfileLoopbackTest : public GameServerManagerLoopbackTest {
+ protected:
+  DatabaseProfileLoopbackTest() {
+    previousResources_ = Engine::ResourceStore::SetCurrent(&resources_);
+    Fenra::Database::Wallet::Wallet::Unload();
+    Fenra::PrefsHelper::SetSelectedAvatar(7);
+    database_ = host_->CreateNode("Database")->AddComponent<Fenra::Database::Database>();
+  }
+  ~DatabaseProfileLoopbackTest() override {
+    Engine::Destroy(database_->GetNode());
+    host_.Frame();
+    Fenra::Database::Wallet::Wallet::Unload();
+    Engine::ResourceStore::SetCurrent(previousResources_);
+  }
+
+  std::string LeagueOf(int points) const {
+    return Fenra::Database::Database::RankLeaderboardID(database_->GetRankData(points, 0)->rankID);
+  }
+  // The player's record on the board, when there is one.
+  std::optional<LoopbackGameServer::BoardRecord> RecordOf(const std::string& board) const {
+    const auto contents = server_.BoardContents(board);
+    if (!contents) return std::nullopt;
+    for (const auto& record : *contents) {
+      if (record.ownerId == manager_->Account()->userId) return record;
+    }
+    return std::nullopt;
+  }
+
+  GameTests::ScopedPassphrase passphrase_;
+  Engine::ResourceStore resources_{Engine::ResourceStore::DefaultRoot()};
+  Engine::ResourceStore* previousResources_ = nullptr;
+  Fenra::Database::Database* database_ = nullptr;
+};
+
+// A first naming clears the player's old rows everywhere, yet the league board of the player's
+// rank holds their popularity right away, under the new name.
+TEST_F(DatabaseProfileLoopbackTest, AFirstNamingKeepsThePlayersPopularityOnTheirLeagueBoard) {
+  LogIn();
+  const std::string userId = manager_->Account()->userId;
+  // Rows of an earlier install: an old rank board and a category board.
+  server_.SeedBoard("rank_0", {{userId, "", 40, 0, "{}"}});
+  server_.SeedBoard("history", {{userId, "", 75, 0, "{}"}});
+  Fenra::Extensions::Database::ExtensionMethods::SetCount(ItemType::PopularityPoint, 260);
+  const std::string league = LeagueOf(260);
+  ASSERT_NE(league, "rank_0");
+
+  EXPECT_TRUE(Await(database_->UpdateProfile("Ayla", true)));
+
+  const auto record = RecordOf(league);
+  ASSERT_TRUE(record.has_value()) << league;
+  EXPECT_EQ(record->score, 260);
+  const nlohmann::json metadata = nlohmann::json::parse(record->metadata);
+  EXPECT_EQ(metadata["username"], "Ayla");
+  EXPECT_EQ(metadata["avatarIndex"], "7");
+  EXPECT_FALSE(RecordOf("rank_0").has_value()) << "the old rank board still lists the player";
+  const auto history = RecordOf("history");
+  ASSERT_TRUE(history.has_value());
+  EXPECT_EQ(history->score, 0) << "the old category score was not cleared";
+  EXPECT_EQ(log_.CountErrors(), 0) << ::testing::PrintToString(log_.Errors());
+}
+
+// A later rename keeps the league score and only refreshes the rows' metadata.
+TEST_F(DatabaseProfileLoopbackTest, ARenameKeepsTheLeagueScore) {
+  LogIn();
+  Fenra::Extensions::Database::ExtensionMethods::SetCount(ItemType::PopularityPoint, 260);
+  ASSERT_TRUE(Await(database_->UpdateProfile("Ayla", true)));
+  ASSERT_TRUE(Await(database_->UpdateProfile("Aylin", false)));
+  const auto record = RecordOf(LeagueOf(260));
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->score, 260);
+  EXPECT_EQ(nlohmann::json::parse(record->metadata)["username"], "Aylin");
 }
 
 }  // namespace
