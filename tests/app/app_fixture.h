@@ -58,6 +58,12 @@ inline void SeedReturningPlayer(const std::filesystem::path& dataDir, Engine::Da
   Engine::PrefsStore::SetCurrent(previous);
 }
 
+// What follows a level's return to the main menu while a rank reward waits unclaimed (from the
+// tutorial level on, which crosses the first rank's bonus), for a player past the greeting: the
+// arrival opens the ranks popup, and closing it lets the arrival end.
+inline constexpr const char* kCloseRanksPopup =
+    "run 2000\ntap RanksCanvas/Popup/Panel/CloseButton\nuntil-menu 10000\n";
+
 // A returning player's headless run (SeedReturningPlayer): what most runs of the menus want.
 inline App::Options HeadlessOptions(const std::filesystem::path& dataDir) {
   App::Options options = FreshHeadlessOptions(dataDir);

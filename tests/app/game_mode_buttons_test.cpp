@@ -119,7 +119,7 @@ TEST_F(GameModeButtonsRunTest, ReachedUnlockLevelsPlayOnTheNextArrivalOnlyOnce) 
   std::ifstream script(SourceDir() / "tests/app/main_tutorial_level.script");
   std::stringstream level;
   level << script.rdbuf();
-  RunScript(level.str() + "run 8000\n");
+  RunScript(level.str() + AppTests::kCloseRanksPopup);
   if (HasFatalFailure()) return;
   EXPECT_EQ(Pref(Mode::FastFame), 1);
   EXPECT_EQ(Pref(Mode::ZazirAvEzi), 1);

@@ -115,7 +115,7 @@ class HintPopupTest : public ::testing::Test {
 
 TEST_F(HintPopupTest, TheBoosterOpensThePopupWhichSellsForCoinsSendsShortCoinsToTheShopAndRewardsAnAd) {
   // The tutorial level first; the second level offers the remove booster.
-  Run(ReadText(SourceDir() / "tests/app/main_tutorial_level.script"));
+  Run(ReadText(SourceDir() / "tests/app/main_tutorial_level.script") + AppTests::kCloseRanksPopup);
   if (HasFatalFailure()) return;
   Run("run 2000\ntap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\nexpect-state GameMode\n");
   if (HasFatalFailure()) return;

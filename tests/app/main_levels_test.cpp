@@ -94,7 +94,9 @@ class MainLevelsTest : public ::testing::Test {
     ASSERT_TRUE(result.ok) << result.message;
   }
 
-  void PlayTutorialLevel() { RunScript(ReadText(SourceDir() / "tests/app/main_tutorial_level.script")); }
+  void PlayTutorialLevel() {
+    RunScript(ReadText(SourceDir() / "tests/app/main_tutorial_level.script") + AppTests::kCloseRanksPopup);
+  }
 
   Fenra::GameMode::Main::PlayCanvas* PlayScreen() const {
     Engine::Node* node = app_->GetHost().Find(kPlayScreen);
@@ -135,7 +137,7 @@ std::string LevelWithAWrongPick(const Level& level) {
   script += "tap-text " + level.decoys[0] + "\nrun 3000\ntap TutorialManager/BlackScreen\nrun 6000\n";
   for (std::size_t i = 1; i + 1 < level.cards.size(); ++i) script += "tap-text " + level.cards[i] + "\nrun 8000\n";
   script += "run 6000\ntap " + std::string(kClaimButton) + "\nrun 6000\nexpect-state Main\n";
-  return script;
+  return script + AppTests::kCloseRanksPopup;
 }
 
 TEST_F(MainLevelsTest, TwoLevelsAreRecordedWithTheirStatsPerfectTotalPendingAmountsAndEvents) {
@@ -315,7 +317,8 @@ TEST_P(MainLevelEndBackTest, LeavesTheMainMenuCleanAndPlayServesTheNextLevel) {
 
   // The end goes on to the level-end screen, whose claim leaves for the main menu.
   ASSERT_TRUE(app_->GetHost().RunUntil([&] { return Active(kClaimButton); }, 20.0));
-  RunScript("run 500\ntap " + std::string(kClaimButton) + "\nrun 6000\nexpect-state Main\n");
+  RunScript("run 500\ntap " + std::string(kClaimButton) + "\nrun 6000\nexpect-state Main\n" +
+            AppTests::kCloseRanksPopup);
   if (HasFatalFailure()) return;
   EXPECT_EQ(ActiveModeCanvases(), "");
   EXPECT_FALSE(Active("CompleteAnimationCanvas/CompleteAnimation/Panel")) << "the reaction outlived the level";

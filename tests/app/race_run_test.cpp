@@ -294,6 +294,8 @@ TEST_F(RaceUploadRunTest, AnUploadWhoseAnswerWasLostIsSentAgainAndCountedOnce) {
   if (HasFatalFailure()) return;
   EXPECT_EQ(server_.RoomOf(Me())->players.back().score, 4) << "the server took the upload";
   EXPECT_EQ(Wallet::GetCacheCount(ItemType::PerfectAnswer), 4) << "an unanswered upload leaves them pending";
+  RunScript(AppTests::kCloseRanksPopup);
+  if (HasFatalFailure()) return;
 
   // The next arrival: a level left with the back button.
   const std::string level = "tap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\ntap GameModes/MainGameMode/PlayCanvas/Screen/BackButton\nrun 3000\nexpect-state Main\n";

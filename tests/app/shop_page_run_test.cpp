@@ -282,7 +282,8 @@ TEST_F(ShopPageRunTest, TheArrivalsForcedHideOfTheShopPageOffersNothing) {
   ASSERT_FALSE(Active(kOffer));
 
   // The first Main level, from home, and back on the main menu.
-  Run(Engine::ReadFile(SourceDir() / "tests/app/main_tutorial_level.script").value_or("") + "run 3000\n");
+  Run(Engine::ReadFile(SourceDir() / "tests/app/main_tutorial_level.script").value_or("") +
+      AppTests::kCloseRanksPopup);
   if (HasFatalFailure()) return;
   EXPECT_FALSE(Active(kOffer)) << "the arrival after a level from home offers nothing";
 

@@ -38,8 +38,6 @@ namespace {
 using FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager;
 using State = Enums::UI::State;
 
-constexpr const char* kNoName = "-";
-
 // UTF-16 units of a valid UTF-8 text: one per code point, two for those beyond the basic plane.
 int Utf16Units(std::string_view utf8) {
   int units = 0;
@@ -85,7 +83,7 @@ void ShowAvatarPicture(Engine::UI::Image* image, int avatarIndex) {
   if (sprite) image->SetSprite(*sprite);
 }
 
-bool HasName() { return PrefsHelper::Username() != kNoName; }
+bool HasName() { return PrefsHelper::Username() != PrefsHelper::kNoUsername; }
 
 }  // namespace
 
