@@ -66,6 +66,7 @@ void MainMenuCanvas::OnGameStateChanged(::GameState /*from*/, ::GameState to) {
     return;
   }
   stateChangeRequested_.Reset();
+  ++departures_;
   StartTask(Hide());
 }
 
@@ -118,9 +119,11 @@ void MainMenuCanvas::CompleteShow() {
   StartTask(Refresh());
 }
 
-bool MainMenuCanvas::ModeRequested() {
+bool MainMenuCanvas::ModeRequested(int departures) const {
+  // A request that has already been committed (the menu hid at once) counts too: the state left
+  // Main since the sequence started.
   const GameManager* game = GameManager::Instance();
-  return game != nullptr && game->stateChangeRequest;
+  return (game != nullptr && game->stateChangeRequest) || departures != departures_;
 }
 
 void MainMenuCanvas::SetRaycasters(bool enabled) {
@@ -154,6 +157,7 @@ bool MainMenuCanvas::NotificationsDue() {
 Engine::Task<void> MainMenuCanvas::Refresh() {
   const Engine::WeakRef<MainMenuCanvas> self(this);
   ++arrivals_;
+  const int departures = departures_;
   // Counts the sequence out by whichever exit it leaves.
   const ScopeExit counted([self] {
     if (MainMenuCanvas* menu = self.Get()) --menu->arrivals_;
@@ -166,7 +170,7 @@ Engine::Task<void> MainMenuCanvas::Refresh() {
     tutorials->StartTask(tutorials->ShowTutorial(std::string(TutorialStepIds::FirstPlay), false));
     co_return;
   }
-  if (ModeRequested()) co_return;
+  if (ModeRequested(departures)) co_return;
   if (PrefsHelper::RFPHasPlay()) {
     Engine::Task<void> raceShown = ShowRaceButton();
     co_await raceShown;
@@ -181,16 +185,16 @@ Engine::Task<void> MainMenuCanvas::Refresh() {
       Engine::Log::Operation(Engine::LogLevel::Error, "MainMenuCanvas.Refresh", "there is no reward overlay");
     }
   }
-  if (ModeRequested()) co_return;
+  if (ModeRequested(departures)) co_return;
   if (PrefsHelper::Username() == PrefsHelper::kNoUsername || PrefsHelper::SelectedAvatar() == 0) {
     if (ProfileCanvas* profile = ProfileCanvas::Instance()) profile->Show();
   }
-  if (ModeRequested()) co_return;
+  if (ModeRequested(departures)) co_return;
   co_await Engine::WaitUntil([] {
     const ProfileCanvas* profile = ProfileCanvas::Instance();
     return profile == nullptr || !profile->isActive;
   });
-  if (!self || ModeRequested()) co_return;
+  if (!self || ModeRequested(departures)) co_return;
   if (CanShowTutorial(TutorialStepIds::EarnPopularity)) {
     // The step leads onto the ranks; what follows waits for the next arrival.
     SetRaycasters(true);
@@ -202,7 +206,7 @@ Engine::Task<void> MainMenuCanvas::Refresh() {
     const UI::Modules::Ranks::RanksCanvas* ranks = UI::Modules::Ranks::RanksCanvas::Instance();
     return ranks == nullptr || !ranks->isActive;
   });
-  if (!self || ModeRequested()) co_return;
+  if (!self || ModeRequested(departures)) co_return;
   const Engine::WeakRef<GameModeButton> modeButtons[] = {mainButton, fastFameButton, wofButton};
   for (const Engine::WeakRef<GameModeButton>& ref : modeButtons) {
     GameModeButton* button = ref.Get();
@@ -211,20 +215,28 @@ Engine::Task<void> MainMenuCanvas::Refresh() {
     co_await unlocked;
     if (!self) co_return;
   }
-  if (ModeRequested()) co_return;
+  if (ModeRequested(departures)) co_return;
   if (LeaderboardTutorialDue()) {
     SetRaycasters(true);
     Engine::Task<void> shown = TutorialManager::Instance()->ShowTutorial(std::string(TutorialStepIds::LeaderboardOpen), true);
     co_await shown;
     if (!self) co_return;
+    // The step closes as its tab is pressed, while the home page is still leaving: the leaderboard
+    // page counts as open only once the switch has brought it in, so the switch is waited for.
+    const Engine::WeakRef<TapMenu> bar = tapMenu;
+    co_await Engine::WaitUntil([bar] {
+      const TapMenu* tabs = bar.Get();
+      return tabs == nullptr || !tabs->waitingAnimation;
+    });
+    if (!self) co_return;
   }
-  if (ModeRequested()) co_return;
+  if (ModeRequested(departures)) co_return;
   const Engine::WeakRef<Leaderboard> board = leaderboard;
   co_await Engine::WaitUntil([board] {
     const Leaderboard* page = board.Get();
     return page == nullptr || !page->isActive;
   });
-  if (!self || ModeRequested()) co_return;
+  if (!self || ModeRequested(departures)) co_return;
   if (UI::DailyReward::DailyRewardCanvas* gift = UI::DailyReward::DailyRewardCanvas::Instance()) gift->Show();
   if (NotificationsDue()) {
     if (Notifications::NotificationManager* notifications = Notifications::NotificationManager::Instance()) notifications->InitNotifications();

@@ -89,8 +89,9 @@ class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceR
   Engine::Task<void> ShowRaceButton();
   // The tab bar on home at once, tab presses held off for kTabHoldMs.
   Engine::Task<void> Initialize();
-  // A game mode has been requested since the last commit.
-  static bool ModeRequested();
+  // A game mode has been requested since the last commit, or the state has left Main since the
+  // sequence that counted `departures` started.
+  bool ModeRequested(int departures) const;
   void CollectRaycasters();
   void SetRaycasters(bool enabled);
   static bool CanShowTutorial(std::string_view id);
@@ -101,6 +102,8 @@ class MainMenuCanvas : public SingletonBehaviour<MainMenuCanvas, SingleInstanceR
   bool arrivalDue_ = false;
   // The arrival sequences running (the race screen starts one of its own when it closes).
   int arrivals_ = 0;
+  // The changes of state away from Main so far.
+  int departures_ = 0;
   Engine::Subscription stateChanged_;
   Engine::Subscription stateChangeRequested_;
 };
