@@ -50,10 +50,12 @@ class ArrivalRunTest : public ::testing::Test {
   // Starts a returning player's game (the prefs adjusted by `adjust` first), with `pending`
   // popularity waiting to fly in on top of `popularity`, and runs it until the menu has started
   // showing.
-  void StartGame(int popularity, int pending, const std::function<void(Engine::PrefsStore&)>& adjust) {
+  void StartGame(int popularity, int pending, const std::function<void(Engine::PrefsStore&)>& adjust,
+                 bool offline = false) {
     ASSERT_TRUE(started_);
     const std::filesystem::path data = dir_.Path() / "data";
     App::Options options = AppTests::FreshHeadlessOptions(data);
+    options.offline = offline;
     AppTests::SeedReturningPlayer(data, *options.now);
     {
       std::unique_ptr<Engine::PrefsStore> prefs = Engine::PrefsStore::Open(data / "prefs.sqlite");
@@ -244,5 +246,43 @@ TEST_F(ArrivalRunTest, ARankCrossedOnArrivalIsReplayedAndItsClaimPaysWholeTensAn
   EXPECT_TRUE(saved[1]["rewards"][0]["hasTake"].get<bool>()) << saved[1];
   Run(std::string("tap ") + kRanksClose + "\nuntil-menu 10000\n");
 }
+
+struct LeaderboardStepCase {
+  const char* name;
+  int popularity;
+  bool offline;
+  bool shown;
+};
+
+class ArrivalLeaderboardStepTest : public ArrivalRunTest, public ::testing::WithParamInterface<LeaderboardStepCase> {};
+
+// The leaderboard step waits for more than 1499 popularity, a reachable device and an active
+// game-server client; it comes once.
+TEST_P(ArrivalLeaderboardStepTest, TheLeaderboardStepComesAbove1499PointsOnlyOnline) {
+  const LeaderboardStepCase& c = GetParam();
+  StartGame(c.popularity, 0, [](Engine::PrefsStore& prefs) { prefs.DeleteKey(Fenra::TutorialStepIds::LeaderboardOpen); },
+            c.offline);
+  if (HasFatalFailure()) return;
+  int frames = 0;
+  ASSERT_TRUE(RunWatching([&] { return Seen("leaderboard tutorial") || ++frames > 300; }));
+  EXPECT_EQ(Seen("leaderboard tutorial"), c.shown);
+  if (!c.shown) return;
+  // Past the tab bar's hold at the start of the arrival.
+  Run(std::string("run 1200\ntap ") + kLeaderboardTab + "\nrun 2000\nback\nuntil-menu 10000\n");
+  if (HasFatalFailure()) return;
+  // The next arrival does not show it again.
+  seen_.clear();
+  Fenra::MainMenuCanvas* menu = Fenra::MainMenuCanvas::Instance();
+  menu->StartTask(menu->Refresh());
+  frames = 0;
+  ASSERT_TRUE(RunWatching([&] { return ++frames > 300; }));
+  EXPECT_FALSE(Seen("leaderboard tutorial"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrivalLeaderboardStepTest,
+                         ::testing::Values(LeaderboardStepCase{"At1499", 1499, false, false},
+                                           LeaderboardStepCase{"At1500", 1500, false, true},
+                                           LeaderboardStepCase{"At1500Offline", 1500, true, false}),
+                         [](const ::testing::TestParamInfo<LeaderboardStepCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
