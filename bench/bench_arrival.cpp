@@ -6,9 +6,14 @@
 //     rank reward opens, the profile popup (no name yet: an avatar is picked and a name typed and
 //     submitted), the leaderboard tutorial step (followed onto the leaderboard page and back home),
 //     the daily reward and the reminders' set-up. The popups are driven with the game's own script
-//     commands. The span measured runs from the change to Main until the menu has settled;
-//     "speedup" is the simulated time of the span divided by its wall time. Target: at least 200.
-//     The run fails when a step did not play.
+//     commands. The span measured runs from the change to Main until the menu has settled; the
+//     frames while the name submission waits for the server are left out of it (server_wait_ms).
+//     "speedup" is the simulated time of the span divided by its wall time (target: at least
+//     200), "speedup_cpu" the same over the game thread's CPU time. data_in_memory:1 keeps the
+//     data directory in /dev/shm, which shows what the saves' syncs to the disk cost (every
+//     preference flush and every reminder written is synced). "daily_over_board" is the share of
+//     arrivals whose daily reward opened while the leaderboard page was still open. The run fails
+//     when a step did not play.
 #include "bench/bench_common.h"
 #include "app/application.h"
 #include "app/script_runner.h"
@@ -38,6 +43,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -51,6 +57,13 @@ namespace {
 using BenchCommon::QuietSink;
 using Fenra::Database::Wallet::Wallet;
 using Clock = std::chrono::steady_clock;
+
+// The CPU time of the calling thread, in seconds.
+double ThreadCpu() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 constexpr const char* kRaceButton = "MainMenu/MenuCanvas/HomePage/RivaZezEruverezurButton";
 constexpr const char* kAvatarPanel = "ProfileCanvas/Popup/AvatarPanel";
@@ -68,8 +81,11 @@ constexpr double kFrame = 1.0 / 60.0;
 // Simulated seconds the start or the arrival may take at most.
 constexpr double kLimit = 180.0;
 
-std::filesystem::path FreshDir(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("tallyquest-bench-" + std::to_string(::getpid()) + "-" + name);
+// Under the temporary directory, or in memory (/dev/shm), where the saves' syncs cost next to nothing.
+std::filesystem::path FreshDir(const char* name, bool inMemory) {
+  const std::filesystem::path parent =
+      inMemory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+  auto dir = parent / ("tallyquest-bench-" + std::to_string(::getpid()) + "-" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -103,7 +119,9 @@ void SeedPlayer(const std::filesystem::path& dataDir) {
   Fenra::PrefsHelper::SetRFPHasPlay(true);
   Fenra::PrefsHelper::SetRfpLevel(0);
   Fenra::PrefsHelper::SetGameModeLevelDatas(::Enums::GameMode::GameMode::Main, "", PlayedMainLevels(), "");
+  // The rank popup and the header's rank bar last showed the popularity the player has.
   prefs->SetInt(Fenra::PrefKeys::RankLastPopularityPoint, kPopularity);
+  prefs->SetInt(Fenra::PrefKeys::LastPopularityPointRanksModule, kPopularity);
   Wallet::UpdateItem(ItemType::PopularityPoint, kPopularity);
   Wallet::SetCacheValue(ItemType::PopularityPoint, kPendingPopularity);
   Wallet::SetCacheValue(ItemType::Coin, kPendingCoins);
@@ -114,10 +132,12 @@ void SeedPlayer(const std::filesystem::path& dataDir) {
 
 App::Options Options(const std::filesystem::path& dir, const TestSupport::LoopbackGameServer& server) {
   const auto remote = dir / "remote.json";
-  // The race event runs around the clock's now, from the first level on.
+  // The race event runs around the clock's now, from the first level on; the clock lies inside
+  // the built-in event window as well, so the race button shows whether the remote values have
+  // arrived by then or not.
   std::ofstream(remote) << nlohmann::json{{"rfpActive", 1},
                                           {"rfpLevel", 0},
-                                          {"rfpStartTime", "2026/1/1"},
+                                          {"rfpStartTime", "2024/1/1"},
                                           {"rfpEndTime", "2027/1/1"}}
                                .dump();
   const nlohmann::json settings = {{"serverScheme", "http"},
@@ -131,7 +151,7 @@ App::Options Options(const std::filesystem::path& dir, const TestSupport::Loopba
   options.dataDir = dir / "data";
   options.settingsFile = dir / "settings.json";
   options.seed = 7;
-  options.now = Engine::DateTime::Make(2026, 3, 2, 9, 0, 0);
+  options.now = Engine::DateTime::Make(2024, 6, 1, 9, 0, 0);
   return options;
 }
 
@@ -171,6 +191,10 @@ bool ProfileShows() {
   const Fenra::ProfileCanvas* profile = Fenra::ProfileCanvas::Instance();
   return profile != nullptr && profile->isActive;
 }
+bool NameSubmitting() {
+  const Fenra::ProfileCanvas* profile = Fenra::ProfileCanvas::Instance();
+  return profile != nullptr && profile->waitingTask;
+}
 bool RanksShow() {
   const Fenra::UI::Modules::Ranks::RanksCanvas* ranks = Fenra::UI::Modules::Ranks::RanksCanvas::Instance();
   return ranks != nullptr && ranks->isActive;
@@ -207,6 +231,14 @@ void Observe(App::Application& app, Seen& seen) {
 struct Span {
   double simulated = 0;
   double wall = 0;
+  // The frames while the profile popup waited for the server to take the name: left out of the
+  // two above, as their number only says how fast frames run while the server thread answers.
+  double serverWaitWall = 0;
+  double serverWaitCpu = 0;
+  int serverWaitFrames = 0;
+  // The game thread's CPU time over the span, the server wait left out: the wall time less what
+  // it spent blocked (the saves' syncs to the disk above all).
+  double cpu = 0;
   // The daily reward opened while the leaderboard page the tutorial step led to was still open.
   bool dailyOverBoard = false;
 };
@@ -217,13 +249,22 @@ std::string PlayArrival(App::Application& app, const std::filesystem::path& data
     const Fenra::GameManager* game = Fenra::GameManager::Instance();
     return game != nullptr && game->GameState() == GameState::Main;
   };
-  // The start and the splash, up to the change to Main; the login answers on the server's thread.
+  const auto signedIn = [] {
+    const Fenra::Database::GameServerManager* client = Fenra::Database::GameServerManager::Instance();
+    return client != nullptr && client->clientActive && client->Account().has_value();
+  };
+  // The start and the splash, up to the change to Main. The login and the remote configuration
+  // answer on their own threads: until the player is signed in, each frame leaves them a
+  // millisecond, so that the arrival finds the device online however busy the machine is.
   for (double waited = 0; !inMain(); waited += kFrame) {
     if (waited > kLimit) return "the game did not reach the main menu";
+    if (!signedIn()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     host.Step(kFrame);
   }
+  if (!signedIn()) return "the player was not signed in to the game server before the main menu";
   const double simulatedAt = host.RealTime();
   const Clock::time_point wallAt = Clock::now();
+  const double cpuAt = ThreadCpu();
 
   Seen seen;
   bool profileAnswered = false;
@@ -233,7 +274,10 @@ std::string PlayArrival(App::Application& app, const std::filesystem::path& data
   const Fenra::MainMenuCanvas* menu = Fenra::MainMenuCanvas::Instance();
   if (menu == nullptr) return "there is no main menu";
   while (!menu->Settled()) {
-    if (host.RealTime() - simulatedAt > kLimit) return std::string("the arrival did not end; ") + (seen.Missing() ? seen.Missing() : "");
+    if (host.RealTime() - simulatedAt > kLimit) {
+      const char* missing = seen.Missing();
+      return std::string("the arrival did not end; ") + (missing != nullptr ? missing : "every step had played");
+    }
     Observe(app, seen);
     std::string script;
     if (!profileAnswered && ProfileShows()) {
@@ -257,10 +301,20 @@ std::string PlayArrival(App::Application& app, const std::filesystem::path& data
       if (!result.ok) return result.message;
       continue;
     }
+    if (NameSubmitting()) {
+      const Clock::time_point frameAt = Clock::now();
+      const double frameCpuAt = ThreadCpu();
+      host.Step(kFrame);
+      span.serverWaitWall += std::chrono::duration<double>(Clock::now() - frameAt).count();
+      span.serverWaitCpu += ThreadCpu() - frameCpuAt;
+      ++span.serverWaitFrames;
+      continue;
+    }
     host.Step(kFrame);
   }
-  span.simulated = host.RealTime() - simulatedAt;
-  span.wall = std::chrono::duration<double>(Clock::now() - wallAt).count();
+  span.simulated = host.RealTime() - simulatedAt - span.serverWaitFrames * kFrame;
+  span.wall = std::chrono::duration<double>(Clock::now() - wallAt).count() - span.serverWaitWall;
+  span.cpu = ThreadCpu() - cpuAt - span.serverWaitCpu;
   Observe(app, seen);
 
   // The daily reward, the arrival's last popup, is still open; so is the leaderboard page when it
@@ -285,6 +339,11 @@ std::string PlayArrival(App::Application& app, const std::filesystem::path& data
 }
 
 void BM_ArrivalSequencePlayedHeadless(benchmark::State& state) {
+  const bool inMemory = state.range(0) != 0;
+  if (inMemory && !std::filesystem::is_directory("/dev/shm")) {
+    state.SkipWithError("there is no /dev/shm for a data directory in memory");
+    return;
+  }
   QuietSink quiet;
   Engine::Log::SetSink(&quiet);
   TestSupport::LoopbackGameServer server;
@@ -298,8 +357,10 @@ void BM_ArrivalSequencePlayedHeadless(benchmark::State& state) {
   double simulated = 0;
   double wall = 0;
   int dailyOverBoard = 0;
+  double serverWait = 0;
+  double cpu = 0;
   for (auto _ : state) {
-    const auto dir = FreshDir("arrival");
+    const auto dir = FreshDir("arrival", inMemory);
     const App::Options options = Options(dir, server);
     std::filesystem::create_directories(*options.dataDir);
     SeedPlayer(*options.dataDir);
@@ -314,6 +375,8 @@ void BM_ArrivalSequencePlayedHeadless(benchmark::State& state) {
         simulated += span.simulated;
         wall += span.wall;
         dailyOverBoard += span.dailyOverBoard ? 1 : 0;
+        serverWait += span.serverWaitWall;
+        cpu += span.cpu;
         state.SetIterationTime(span.wall);
       }
       app.Shutdown();
@@ -327,12 +390,20 @@ void BM_ArrivalSequencePlayedHeadless(benchmark::State& state) {
   if (wall > 0) {
     state.counters["speedup"] = simulated / wall;
     state.counters["simulated_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    if (cpu > 0) state.counters["speedup_cpu"] = simulated / cpu;
+    state.counters["server_wait_ms"] = benchmark::Counter(serverWait * 1000, benchmark::Counter::kAvgIterations);
     // The share of arrivals that went on to the daily reward before the leaderboard page closed.
     state.counters["daily_over_board"] = benchmark::Counter(dailyOverBoard, benchmark::Counter::kAvgIterations);
   }
   Engine::Log::SetSink(nullptr);
 }
-BENCHMARK(BM_ArrivalSequencePlayedHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ArrivalSequencePlayedHeadless)
+    ->ArgName("data_in_memory")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 }  // namespace
 
