@@ -11,9 +11,8 @@
 //     "speedup" is the simulated time of the span divided by its wall time (target: at least
 //     200), "speedup_cpu" the same over the game thread's CPU time. data_in_memory:1 keeps the
 //     data directory in /dev/shm, which shows what the saves' syncs to the disk cost (every
-//     preference flush and every reminder written is synced). "daily_over_board" is the share of
-//     arrivals whose daily reward opened while the leaderboard page was still open. The run fails
-//     when a step did not play.
+//     preference flush and every reminder written is synced). The run fails when a step did not
+//     play, or when the daily reward opened while the leaderboard page was still open.
 #include "bench/bench_common.h"
 #include "app/application.h"
 #include "app/script_runner.h"
@@ -317,9 +316,8 @@ std::string PlayArrival(App::Application& app, const std::filesystem::path& data
   span.cpu = ThreadCpu() - cpuAt - span.serverWaitCpu;
   Observe(app, seen);
 
-  // The daily reward, the arrival's last popup, is still open; so is the leaderboard page when it
-  // came in only after the arrival had gone past its wait. The back key closes them, the
-  // topmost first.
+  // The daily reward, the arrival's last popup, is still open (and the leaderboard page, should
+  // the arrival have gone past its wait for it). The back key closes them, the topmost first.
   const App::ScriptRunner::Result looked = RunScript(app, "run 1500\n");
   if (!looked.ok) return looked.message;
   Observe(app, seen);
@@ -356,7 +354,6 @@ void BM_ArrivalSequencePlayedHeadless(benchmark::State& state) {
   server.SetTokenLifetimes(std::chrono::hours(24), std::chrono::hours(48));
   double simulated = 0;
   double wall = 0;
-  int dailyOverBoard = 0;
   double serverWait = 0;
   double cpu = 0;
   for (auto _ : state) {
@@ -374,7 +371,7 @@ void BM_ArrivalSequencePlayedHeadless(benchmark::State& state) {
         error = PlayArrival(app, *options.dataDir, span);
         simulated += span.simulated;
         wall += span.wall;
-        dailyOverBoard += span.dailyOverBoard ? 1 : 0;
+        if (error.empty() && span.dailyOverBoard) error = "the daily reward opened while the leaderboard page was open";
         serverWait += span.serverWaitWall;
         cpu += span.cpu;
         state.SetIterationTime(span.wall);
@@ -392,8 +389,6 @@ void BM_ArrivalSequencePlayedHeadless(benchmark::State& state) {
     state.counters["simulated_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
     if (cpu > 0) state.counters["speedup_cpu"] = simulated / cpu;
     state.counters["server_wait_ms"] = benchmark::Counter(serverWait * 1000, benchmark::Counter::kAvgIterations);
-    // The share of arrivals that went on to the daily reward before the leaderboard page closed.
-    state.counters["daily_over_board"] = benchmark::Counter(dailyOverBoard, benchmark::Counter::kAvgIterations);
   }
   Engine::Log::SetSink(nullptr);
 }

@@ -33,12 +33,16 @@ int SavedPoint() {
   return prefs != nullptr ? prefs->GetInt(PrefKeys::LastPopularityPointRanksModule, 0) : 0;
 }
 
-void SetBadge(const Engine::WeakRef<Engine::UI::Image>& target, int rankID) {
+// `shown` remembers the rank whose badge the image holds: the count draws every few milliseconds,
+// and the sprite is looked up only when the rank changes.
+void SetBadge(const Engine::WeakRef<Engine::UI::Image>& target, int rankID, int& shown) {
   Engine::UI::Image* image = target.Get();
   const ResourceManager* resources = ResourceManager::Instance();
-  if (image == nullptr || resources == nullptr) return;
+  if (image == nullptr || resources == nullptr || shown == rankID) return;
   const std::optional<std::string> sprite = resources->GetBadgeSprite(SpriteSize::Small, std::to_string(rankID));
-  if (sprite) image->SetSprite(*sprite);
+  if (!sprite) return;
+  image->SetSprite(*sprite);
+  shown = rankID;
 }
 
 void SetText(const Engine::WeakRef<Engine::UI::Text>& target, std::string text) {
@@ -100,8 +104,8 @@ bool RankModule::DrawStep(int point, bool boundarySound) {
     bar->SetValue(static_cast<float>(progress));
   }
   SetText(pointText, std::to_string(point) + "/" + std::to_string(rank->maxScore));
-  SetBadge(badgeIcon, rank->rankID);
-  SetBadge(nextBadgeIcon, next->rankID);
+  SetBadge(badgeIcon, rank->rankID, badgeShown_);
+  SetBadge(nextBadgeIcon, next->rankID, nextBadgeShown_);
   return true;
 }
 

@@ -83,6 +83,9 @@ class RankModule final : public Engine::Component {
   void FollowRankAndLanguage();
 
   int shownPoint_ = -1;
+  // The ranks whose badges the two images hold (-1: none drawn yet).
+  int badgeShown_ = -1;
+  int nextBadgeShown_ = -1;
   int runningCounts_ = 0;
   // Counts the enables, so that a wait whose widget was disabled meanwhile does nothing.
   int enables_ = 0;
