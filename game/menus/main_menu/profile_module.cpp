@@ -31,10 +31,20 @@ void ProfileModule::OnEnable() {
       if (sprite) badgeImage->SetSprite(*sprite);
     }
   }
-  if (Engine::UI::Text* name = usernameText.Get()) name->SetText(PrefsHelper::Username());
+  UpdateUsername();
+  usernameChanged_ = PrefsHelper::onUsernameChanged.Subscribe([self] {
+    if (ProfileModule* module = self.Get()) module->UpdateUsername();
+  });
 }
 
-void ProfileModule::OnDisable() { avatarChanged_.Reset(); }
+void ProfileModule::OnDisable() {
+  avatarChanged_.Reset();
+  usernameChanged_.Reset();
+}
+
+void ProfileModule::UpdateUsername() {
+  if (Engine::UI::Text* name = usernameText.Get()) name->SetText(PrefsHelper::Username());
+}
 
 void ProfileModule::UpdateAvatar() {
   Engine::UI::Image* image = avatar.Get();

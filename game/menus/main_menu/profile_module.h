@@ -12,9 +12,9 @@ class Text;
 namespace Fenra {
 
 // The player's card in the main menu's header: the selected avatar, the badge of the popularity
-// rank and the user name; a tap opens the profile popup. The badge and the name are read each
-// time the widget is enabled; the avatar also follows every change of the selected avatar while
-// the widget is enabled.
+// rank and the user name; a tap opens the profile popup. The badge is read each time the widget
+// is enabled; the avatar and the name also follow every change of the selected avatar and of the
+// user name while the widget is enabled (a name given in the profile popup shows at once).
 class ProfileModule final : public Engine::Component {
  public:
   // Prefab set-up; usernameText may be left unset.
@@ -24,6 +24,8 @@ class ProfileModule final : public Engine::Component {
 
   // Shows the mini sprite of the selected avatar.
   void UpdateAvatar();
+  // Writes the user name into the name label, when there is one.
+  void UpdateUsername();
   // Opens the profile popup (not waited for).
   void OnClickShowProfile();
 
@@ -33,6 +35,7 @@ class ProfileModule final : public Engine::Component {
 
  private:
   Engine::Subscription avatarChanged_;
+  Engine::Subscription usernameChanged_;
 };
 
 }  // namespace Fenra

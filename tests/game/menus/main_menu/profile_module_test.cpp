@@ -77,16 +77,20 @@ TEST_F(ProfileModuleTest, TheAvatarFollowsTheSelectionWhileEnabledOnly) {
   EXPECT_EQ(AvatarOf(module), "Avatars/Mini/9");
 }
 
-TEST_F(ProfileModuleTest, TheBadgeAndTheNameAreReadWhenEnabled) {
+TEST_F(ProfileModuleTest, TheBadgeIsReadWhenEnabledAndTheNameFollowsItsChangesWhileEnabled) {
   Fenra::PrefsHelper::SetUsername("Ayla");
   ProfileModule* module = Build();
   EXPECT_EQ(BadgeOf(module), "Badges/Micro/0");
   Items::SetCount(ItemType::PopularityPoint, 2500);
   Fenra::PrefsHelper::SetUsername("Deniz");
+  EXPECT_EQ(module->usernameText.Get()->GetText(), "Deniz") << "a name given on the profile popup shows at once";
+  EXPECT_EQ(BadgeOf(module), "Badges/Micro/0");
   module->GetNode()->SetActive(false);
+  Fenra::PrefsHelper::SetUsername("Ece");
+  EXPECT_EQ(module->usernameText.Get()->GetText(), "Deniz");
   module->GetNode()->SetActive(true);
   EXPECT_EQ(BadgeOf(module), "Badges/Micro/5");
-  EXPECT_EQ(module->usernameText.Get()->GetText(), "Deniz");
+  EXPECT_EQ(module->usernameText.Get()->GetText(), "Ece");
 }
 
 TEST_F(ProfileModuleTest, AnAvatarWithoutASpriteLeavesTheImageAsItWas) {
