@@ -29,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,19 +68,7 @@ class ProfilePromptRunTest : public ::testing::Test {
     ASSERT_TRUE(started_);
     if (app_) app_->Shutdown();
     app_.reset();
-    const auto remote = dir_.Path() / "remote.json";
-    std::ofstream(remote) << "{}";
-    App::Options options = AppTests::FreshHeadlessOptions(dir_.Path() / "data");
-    options.settingsFile = AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote);
-    app_ = std::make_unique<App::Application>(options);
-    Engine::Input::Reset();
-    std::string error;
-    ASSERT_TRUE(app_->Start(error)) << error;
-    ASSERT_TRUE(AppTests::ReachMain(*app_));
-    ASSERT_TRUE(AppTests::RunUntilWallClock(*app_, [] {
-      const Fenra::Database::GameServerManager* server = Fenra::Database::GameServerManager::Instance();
-      return server != nullptr && server->clientActive && server->Account().has_value();
-    })) << "the game did not sign in to the loopback server";
+    AppTests::StartSignedIn(app_, AppTests::FreshHeadlessOptions(dir_.Path() / "data"), dir_.Path(), server_);
   }
 
   void Run(const std::string& script) {
