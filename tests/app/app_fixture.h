@@ -3,11 +3,13 @@
 #include "app/application.h"
 #include "app/script_runner.h"
 #include "engine/host.h"
+#include "engine/input.h"
 #include "engine/prefs_store.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/tutorial_step_ids.h"
+#include "game/data/game_server_manager.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +123,25 @@ inline bool RunUntilWallClock(App::Application& app, const std::function<bool()>
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+// Starts the game of the options signed in to the loopback server, with an empty remote
+// configuration (dir/remote.json) and the settings in dir, and runs it onto the main menu until
+// the game-server client is active with its account. Fails fatally on the way.
+inline void StartSignedIn(std::unique_ptr<App::Application>& app, App::Options options, const std::filesystem::path& dir,
+                          const TestSupport::LoopbackGameServer& server) {
+  const auto remote = dir / "remote.json";
+  std::ofstream(remote) << "{}";
+  options.settingsFile = WriteLoopbackSettings(dir, server, remote);
+  app = std::make_unique<App::Application>(options);
+  Engine::Input::Reset();
+  std::string error;
+  ASSERT_TRUE(app->Start(error)) << error;
+  ASSERT_TRUE(ReachMain(*app));
+  ASSERT_TRUE(RunUntilWallClock(*app, [] {
+    const Fenra::Database::GameServerManager* client = Fenra::Database::GameServerManager::Instance();
+    return client != nullptr && client->clientActive && client->Account().has_value();
+  })) << "no login on the loopback server";
 }
 
 // Runs a script of commands on the started game.

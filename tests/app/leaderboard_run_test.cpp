@@ -118,19 +118,8 @@ class LeaderboardRunTest : public ::testing::Test {
     ASSERT_TRUE(started_);
     // Sessions outlast the waits of a test.
     server_.SetTokenLifetimes(std::chrono::hours(24), std::chrono::hours(48));
-    const auto remote = dir_.Path() / "remote.json";
-    std::ofstream(remote) << "{}";
-    App::Options options = AppTests::HeadlessOptions(dir_.Path() / "data");
-    options.settingsFile = AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote);
-    app_ = std::make_unique<App::Application>(options);
-    Engine::Input::Reset();
-    std::string error;
-    ASSERT_TRUE(app_->Start(error)) << error;
-    ASSERT_TRUE(AppTests::ReachMain(*app_));
-    ASSERT_TRUE(RunUntil([] {
-      const Fenra::Database::GameServerManager* client = Fenra::Database::GameServerManager::Instance();
-      return client != nullptr && client->clientActive && client->Account().has_value();
-    })) << "no login on the loopback server";
+    AppTests::StartSignedIn(app_, AppTests::HeadlessOptions(dir_.Path() / "data"), dir_.Path(), server_);
+    if (HasFatalFailure()) return;
     ASSERT_NE(Fenra::Database::Database::Instance(), nullptr);
     league_ = Fenra::Database::Database::Instance()->GetLeaderboardID(LeaderboardTab::Current);
     ASSERT_TRUE(server_.HasBoard(league_)) << "the player's league board: " << league_;
