@@ -56,8 +56,8 @@ Engine::Node* AddTopNode(Engine::Node* parent, std::string name, Engine::Vector2
 UI::Base::Toggle* AddToggle(Engine::Node* node, Engine::Color face, Engine::Node* markParent = nullptr) {
   node->AddComponent<Engine::UI::Image>()->SetColor(face);
   auto* toggle = node->AddComponent<UI::Base::Toggle>();
-  Engine::Node* mark = Prefab::AddPlainImage(markParent != nullptr ? markParent : node, "Checkmark", {0, 0}, {44, 44}, Prefab::kRewardedButton,
-                                             Prefab::kRoundedSprite);
+  Engine::Node* mark = Prefab::AddPlainImage(markParent != nullptr ? markParent : node, "Checkmark", {0, 0}, {44, 44},
+                                             Prefab::kRewardedButton, Prefab::kRoundedSprite);
   mark->SetActive(false);
   toggle->checkmark = mark;
   return toggle;
@@ -108,7 +108,8 @@ ReportWordButton* AddRow(Engine::Node* content, int number) {
 
 // A Passive look over the button: a pale shade; the button starts Passive.
 void AddPassiveLook(UI::Base::Button* button) {
-  Engine::Node* shade = Prefab::AddPlainImage(button->GetNode(), "Shade", {0, 0}, RectTransform::Of(button->GetNode())->SizeDelta(),
+  const Engine::Vector2 size = RectTransform::Of(button->GetNode())->SizeDelta();
+  Engine::Node* shade = Prefab::AddPlainImage(button->GetNode(), "Shade", {0, 0}, size,
                                               kPassiveShade, Prefab::kRoundedSprite);
   shade->SetActive(false);
   std::vector<UI::Base::Button::ButtonState> looks = button->States();
@@ -127,7 +128,8 @@ LikeCanvas* BuildLikeCanvas(Engine::Node* parent) {
     Engine::Log::Operation(Engine::LogLevel::Error, "BuildLikeCanvas", "the parent is missing");
     return nullptr;
   }
-  Prefab::PopupShell shell = Prefab::BuildPopupShell(parent, "LikeCanvas", kSortingOrder, "Report a problem", kPanelSize);
+  Prefab::PopupShell shell =
+      Prefab::BuildPopupShell(parent, "LikeCanvas", kSortingOrder, "Report a problem", kPanelSize);
   auto* form = shell.root->AddComponent<LikeCanvas>();
   form->uiElement = shell.element;
 

@@ -36,7 +36,8 @@ using Fenra::RateModule;
 // Three Main levels, each with its own answers (the last of each a decoy of rate 0).
 void WriteLevels(const std::filesystem::path& root) {
   std::filesystem::create_directories(root / "levels/main/en");
-  const std::vector<std::vector<std::string>> levels = {{"Dog", "Cat", "Lion"}, {"Red", "Blue"}, {"Tea", "Milk", "Oil", "Ink"}};
+  const std::vector<std::vector<std::string>> levels = {
+      {"Dog", "Cat", "Lion"}, {"Red", "Blue"}, {"Tea", "Milk", "Oil", "Ink"}};
   for (std::size_t i = 0; i < levels.size(); ++i) {
     std::ofstream out(root / ("levels/main/en/level_00" + std::to_string(i) + ".json"));
     out << R"({"index": )" << i << R"(, "question": "Q)" << i << R"(", "answers": [)";
@@ -48,11 +49,12 @@ void WriteLevels(const std::filesystem::path& root) {
   }
 }
 
-struct Platform {
-  Platform() : previous(Engine::ResourceStore::SetCurrent(&store)) { }
-  ~Platform() { Engine::ResourceStore::SetCurrent(previous); }
-  Platform(const Platform&) = delete;
-  Platform& operator=(const Platform&) = delete;
+// The level assets and the platform doubles outlive the scene.
+struct Services {
+  Services() : previous(Engine::ResourceStore::SetCurrent(&store)) {}
+  ~Services() { Engine::ResourceStore::SetCurrent(previous); }
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
 
   TestSupport::TempDirectory folder{"rate-module"};
   Engine::ResourceStore store{(WriteLevels(folder.Path()), folder.Path())};
@@ -61,7 +63,7 @@ struct Platform {
   TestSupport::RecordingReportLog reports;
 };
 
-class RateModuleTest : public Platform, public ModeWidgetTests::WidgetFixture {
+class RateModuleTest : public Services, public ModeWidgetTests::WidgetFixture {
  protected:
   RateModuleTest() {
     Engine::Node* database = host_->CreateNode("Database");
@@ -71,7 +73,8 @@ class RateModuleTest : public Platform, public ModeWidgetTests::WidgetFixture {
     auto* resources = host_->CreateNode("ResourceManager")->AddComponent<Fenra::ResourceManager>();
     Fenra::Editor::LevelResourceGroup group;
     group.gameMode = Enums::GameMode::GameMode::Main;
-    group.levelResourcePaths = std::vector<std::string>{"levels/main/en/level_000.json", "levels/main/en/level_001.json",
+    group.levelResourcePaths = std::vector<std::string>{"levels/main/en/level_000.json",
+                                                        "levels/main/en/level_001.json",
                                                         "levels/main/en/level_002.json"};
     resources->resourceGroups = {group};
     Engine::Node* canvasNode = AddFull(canvas_, "SuccessCanvas");

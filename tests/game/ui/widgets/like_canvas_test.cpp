@@ -137,7 +137,8 @@ TEST_F(LikeCanvasTest, EachReasonSetsItsOwnFlag) {
     SCOPED_TRACE(i);
     Reason(0, i)->SetIsOn(true);
     for (int j = 0; j < ReportWordButton::kReasonCount; ++j) EXPECT_EQ(*flags[j], i == j) << j;
-    EXPECT_EQ(row->ReportedReasons(), std::vector<std::string>{ReportWordButton::ReasonNames()[static_cast<std::size_t>(i)]});
+    const std::string name = ReportWordButton::ReasonNames()[static_cast<std::size_t>(i)];
+    EXPECT_EQ(row->ReportedReasons(), std::vector<std::string>{name});
     Reason(0, i)->SetIsOn(false);
   }
 }
