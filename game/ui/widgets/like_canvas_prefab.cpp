@@ -37,7 +37,6 @@ constexpr float kReasonHeight = 80;
 constexpr Engine::Color kRowFace{0.93f, 0.94f, 0.97f, 1};
 constexpr Engine::Color kReasonFace{1, 1, 1, 1};
 constexpr Engine::Color kBoxFace{0.80f, 0.82f, 0.88f, 1};
-constexpr Engine::Color kPassiveShade{1, 1, 1, 0.55f};
 constexpr Engine::Color kPlaceholderText{0.30f, 0.31f, 0.36f, 0.5f};
 
 // The authored reason labels, in the order of the row's flags.
@@ -106,21 +105,6 @@ ReportWordButton* AddRow(Engine::Node* content, int number) {
   return row;
 }
 
-// A Passive look over the button: a pale shade; the button starts Passive.
-void AddPassiveLook(UI::Base::Button* button) {
-  const Engine::Vector2 size = RectTransform::Of(button->GetNode())->SizeDelta();
-  Engine::Node* shade = Prefab::AddPlainImage(button->GetNode(), "Shade", {0, 0}, size,
-                                              kPassiveShade, Prefab::kRoundedSprite);
-  shade->SetActive(false);
-  std::vector<UI::Base::Button::ButtonState> looks = button->States();
-  UI::Base::Button::ButtonState passive;
-  passive.state = Enums::UI::State::Passive;
-  passive.objects.emplace_back(shade);
-  looks.push_back(passive);
-  button->SetStates(std::move(looks));
-  button->SetInitialState(Enums::UI::State::Passive);
-}
-
 }  // namespace
 
 LikeCanvas* BuildLikeCanvas(Engine::Node* parent) {
@@ -157,7 +141,7 @@ LikeCanvas* BuildLikeCanvas(Engine::Node* parent) {
   });
   UI::Base::Button* submit =
       Prefab::AddPanelButton(shell.panel, "SubmitButton", "Submit", Prefab::kPrimaryButton, {210, 90});
-  AddPassiveLook(submit);
+  Prefab::AddPassiveLook(submit);
   submit->AddClickListener([target] {
     if (LikeCanvas* self = target.Get()) self->OnClickReportSubmit();
   });
