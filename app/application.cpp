@@ -25,6 +25,7 @@
 #include "platform/headless_audio.h"
 #include "platform/json_remote_config.h"
 #include "platform/jsonl_analytics.h"
+#include "platform/jsonl_report_log.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/simulated_ad_network.h"
 #include "platform/simulated_consent.h"
@@ -86,6 +87,7 @@ Application::~Application() {
   Platform::Device::SetCurrent(nullptr);
   Platform::RemoteConfigService::SetCurrent(nullptr);
   Platform::Analytics::SetCurrent(nullptr);
+  Platform::ReportLog::SetCurrent(nullptr);
   Platform::LocalNotifications::SetCurrent(nullptr);
   Platform::Audio::SetCurrent(nullptr);
   Platform::ConsentService::SetCurrent(nullptr);
@@ -177,6 +179,8 @@ void Application::InstallPlatform(const std::string& dataDir) {
   Platform::RemoteConfigService::SetCurrent(remoteConfig_.get());
   analytics_ = std::make_unique<Platform::JsonlAnalytics>(dataDir);
   Platform::Analytics::SetCurrent(analytics_.get());
+  reports_ = std::make_unique<Platform::JsonlReportLog>(dataDir);
+  Platform::ReportLog::SetCurrent(reports_.get());
   notifications_ = std::make_unique<Platform::FileNotifications>(dataDir);
   Platform::LocalNotifications::SetCurrent(notifications_.get());
   // The window plays its sounds; a run without a window, or a machine without a sound device, keeps

@@ -22,6 +22,7 @@ class SceneLoader;
 namespace Platform {
 class AdNetwork;
 class Analytics;
+class ReportLog;
 class Audio;
 class ConsentService;
 class Device;
@@ -76,6 +77,7 @@ class Application {
   std::unique_ptr<Platform::Device> device_;
   std::unique_ptr<Platform::RemoteConfigService> remoteConfig_;
   std::unique_ptr<Platform::Analytics> analytics_;
+  std::unique_ptr<Platform::ReportLog> reports_;
   std::unique_ptr<Platform::LocalNotifications> notifications_;
   std::unique_ptr<Platform::Audio> audio_;
   std::unique_ptr<Platform::ConsentService> consent_;

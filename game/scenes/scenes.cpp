@@ -47,6 +47,7 @@
 #include "game/ui/splash_canvas.h"
 #include "game/ui/splash_canvas_prefab.h"
 #include "game/ui/widgets/game_mode_button.h"
+#include "game/ui/widgets/like_canvas_prefab.h"
 #include "game/util/guard.h"
 
 namespace Fenra::Scenes {
@@ -183,6 +184,7 @@ void BuildMainScene(Engine::Host& host) {
   BuildShopMenu(popups);
   BuildSpecialAvatarCanvas(popups);
   BuildRateUsCanvas(popups);
+  BuildLikeCanvas(popups);
   UI::DailyReward::BuildDailyRewardCanvas(popups);
   UI::Modules::Ranks::BuildRanksCanvas(popups);
   BuildProfileCanvas(popups);

@@ -38,30 +38,10 @@ constexpr Engine::Vector2 kLowerSize{960, 1100};
 constexpr Engine::Vector2 kAvatarButtonSize{180, 180};
 constexpr Engine::Vector2 kGridCell{200, 200};
 constexpr int kGridColumns = 4;
-// The shade over a button that does not take presses yet.
-constexpr Engine::Color kPassiveShade{1, 1, 1, 0.55f};
 constexpr Engine::Color kAvatarFrame{0.93f, 0.94f, 0.97f, 1};
 constexpr Engine::Color kAvatarLight{1, 0.88f, 0.45f, 0.6f};
 constexpr Engine::Color kFieldFace{0.93f, 0.94f, 0.97f, 1};
 constexpr Engine::Color kPlaceholderText{0.30f, 0.31f, 0.36f, 0.5f};
-
-// Adds a Passive look to a captioned button: a pale shade over it.
-void AddPassiveLook(UI::Base::Button* button) {
-  Engine::Node* shade = button->GetNode()->AddChild("Shade");
-  Prefab::Stretch(shade);
-  auto* image = shade->AddComponent<Engine::UI::Image>();
-  image->SetColor(kPassiveShade);
-  image->SetSprite(Prefab::kRoundedSprite);
-  image->SetRaycastTarget(false);
-  shade->SetActive(false);
-  std::vector<UI::Base::Button::ButtonState> looks = button->States();
-  UI::Base::Button::ButtonState passive;
-  passive.state = Enums::UI::State::Passive;
-  passive.objects.emplace_back(shade);
-  looks.push_back(passive);
-  button->SetStates(std::move(looks));
-  button->SetInitialState(Enums::UI::State::Passive);
-}
 
 // The green "AD" mark of what a rewarded ad unlocks.
 Engine::Node* AddRewardedMark(Engine::Node* parent, Engine::Vector2 offset, Engine::Vector2 size, float fontSize) {
@@ -123,7 +103,7 @@ void BuildAvatarPanel(ProfileCanvas* popup, Engine::Node* root) {
   popup->gridCell = kGridCell;
 
   UI::Base::Button* select = AddButton(panel, "SelectButton", "Select", Prefab::kPrimaryButton, {0, -440}, {440, 150});
-  AddPassiveLook(select);
+  Prefab::AddPassiveLook(select);
   popup->selectButtonRewarded = AddRewardedMark(select->GetNode(), {160, 0}, {90, 60}, 36);
   const Engine::WeakRef<ProfileCanvas> target(popup);
   select->AddClickListener([target] {
@@ -158,7 +138,7 @@ void BuildNamePanel(ProfileCanvas* popup, Engine::Node* root) {
   Prefab::AddLabelAt(panel, "Rule", {0, 10}, {860, 70}, "4 to 14 letters or digits", 42, Prefab::kBodyText);
 
   UI::Base::Button* submit = AddButton(panel, "SubmitButton", "Submit", Prefab::kPrimaryButton, {0, -440}, {440, 150});
-  AddPassiveLook(submit);
+  Prefab::AddPassiveLook(submit);
   const Engine::WeakRef<ProfileCanvas> target(popup);
   submit->AddClickListener([target] {
     if (ProfileCanvas* self = target.Get()) self->OnClickSubmitUsername();

@@ -4,6 +4,7 @@
 #include "engine/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/skeletal_graphic.h"
 #include "engine/ui/text.h"
 #include "game/modes/main/success_canvas.h"
 #include "game/modes/main/success_canvas_reward_module.h"
@@ -54,27 +55,59 @@ RewardModule* AddRewardModule(Engine::Node* screen) {
   return reward;
 }
 
+// One choice of the rating widget: a panel that fades, the character standing on it and the button
+// over both.
+struct RateChoice {
+  Fenra::UI::UIElement* element = nullptr;
+  Engine::UI::SkeletalGraphic* character = nullptr;
+  Button* button = nullptr;
+};
+
+RateChoice AddRateChoice(Engine::Node* parent, const char* name, Engine::Vector2 offset, Engine::Color face,
+                         const char* sprite) {
+  RateChoice choice;
+  Engine::Node* node = AddImage(parent, name, offset, {140, 110}, face, sprite);
+  choice.element = AddFadingElement<Fenra::UI::UIElement>(node);
+  Engine::Node* character = AddCenteredNode(node, "Character", {0, 0}, {140, 110});
+  choice.character = character->AddComponent<Engine::UI::SkeletalGraphic>();
+  choice.button = node->AddComponent<Button>();
+  return choice;
+}
+
+// A message of the widget that fades in over the choices.
+Fenra::UI::UIElement* AddRateMessage(Engine::Node* parent, const char* name, const char* text) {
+  Engine::Node* node = AddCenteredNode(parent, name, {0, -40}, {760, 110});
+  AddLabelChild(node, "Label", text, 52, kTextOnDark);
+  auto* element = AddFadingElement<Fenra::UI::UIElement>(node);
+  node->SetActive(false);
+  return element;
+}
+
 RateModule* AddRateModule(Engine::Node* screen) {
   Engine::Node* node = AddCenteredNode(screen, "RateModule", {0, -400}, {760, 200});
   auto* rate = AddFadingElement<RateModule>(node);
   Engine::Node* header = AddCenteredNode(node, "Header", {0, 60}, {760, 80});
   AddLabelChild(header, "Label", "Did you like this question?", 48, kTextOnDark);
-  rate->header = header;
-  Engine::Node* like = AddImage(node, "Like", {-110, -40}, {140, 110}, kRewardedButton, "sprites/levelend/like.png");
-  Engine::Node* dislike =
-      AddImage(node, "Dislike", {110, -40}, {140, 110}, kPlainButton, "sprites/levelend/dislike.png");
-  rate->like = like;
-  rate->dislike = dislike;
-  rate->likeAnimation = AddPulseAnimation(like, 1.15f, 0.3f);
-  rate->dislikeAnimation = AddPulseAnimation(dislike, 1.15f, 0.3f);
-  Engine::Node* thanks = AddCenteredNode(node, "Thanks", {0, -40}, {760, 110});
-  AddLabelChild(thanks, "Label", "Thanks!", 52, kTextOnDark);
-  rate->thanks = thanks;
-  Engine::Node* glad = AddCenteredNode(node, "Glad", {0, -40}, {760, 110});
-  AddLabelChild(glad, "Label", "Glad you liked it!", 52, kTextOnDark);
-  rate->glad = glad;
-  thanks->SetActive(false);
-  glad->SetActive(false);
+  rate->headerElement = AddFadingElement<Fenra::UI::UIElement>(header);
+  const RateChoice like = AddRateChoice(node, "Like", {-110, -40}, kRewardedButton, "sprites/levelend/like.png");
+  const RateChoice dislike =
+      AddRateChoice(node, "Dislike", {110, -40}, kPlainButton, "sprites/levelend/dislike.png");
+  rate->likeElement = like.element;
+  rate->dislikeElement = dislike.element;
+  rate->like = like.character;
+  rate->dislike = dislike.character;
+  rate->likeButton = like.button;
+  rate->dislikeButton = dislike.button;
+  rate->disableOnPlayingAnimation = {Engine::WeakRef<Button>(like.button), Engine::WeakRef<Button>(dislike.button)};
+  const Engine::WeakRef<RateModule> self(rate);
+  like.button->AddClickListener([self] {
+    if (RateModule* target = self.Get()) target->OnClickLike();
+  });
+  dislike.button->AddClickListener([self] {
+    if (RateModule* target = self.Get()) target->OnClickDislike();
+  });
+  rate->thanks = AddRateMessage(node, "Thanks", "Thanks!");
+  rate->glad = AddRateMessage(node, "Glad", "Glad you liked it!");
   node->SetActive(false);
   return rate;
 }

@@ -3,6 +3,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ui/prefab/graphics.h"
+#include "game/ui/prefab/layout.h"
 #include "game/ui/prefab/palette.h"
 
 namespace Fenra::Prefab {
@@ -21,6 +22,23 @@ Engine::UI::Text* AddButtonCaption(UI::Base::Button* button, std::string caption
   Engine::UI::Text* label = look.text.Get();
   button->SetStates({look});
   return label;
+}
+
+void AddPassiveLook(UI::Base::Button* button) {
+  Engine::Node* shade = button->GetNode()->AddChild("Shade");
+  Stretch(shade);
+  auto* image = shade->AddComponent<Engine::UI::Image>();
+  image->SetColor(kPassiveShade);
+  image->SetSprite(kRoundedSprite);
+  image->SetRaycastTarget(false);
+  shade->SetActive(false);
+  std::vector<UI::Base::Button::ButtonState> looks = button->States();
+  UI::Base::Button::ButtonState passive;
+  passive.state = Enums::UI::State::Passive;
+  passive.objects.emplace_back(shade);
+  looks.push_back(passive);
+  button->SetStates(std::move(looks));
+  button->SetInitialState(Enums::UI::State::Passive);
 }
 
 }  // namespace Fenra::Prefab

@@ -30,4 +30,8 @@ T* MakeCaptionedButton(Engine::Node* node, Engine::Color face, std::string capti
   return button;
 }
 
+// Adds a Passive look to a captioned button: a pale shade over it, taking no presses. The button
+// starts Passive.
+void AddPassiveLook(UI::Base::Button* button);
+
 }  // namespace Fenra::Prefab

@@ -37,6 +37,8 @@ inline constexpr Engine::Color kPrimaryButton{0.29f, 0.49f, 0.86f, 1};
 inline constexpr Engine::Color kSecondaryButton{0.55f, 0.57f, 0.62f, 1};
 inline constexpr Engine::Color kDangerButton{0.86f, 0.29f, 0.27f, 1};
 inline constexpr Engine::Color kBackButton{0.3f, 0.34f, 0.52f, 1};
+// The shade over a button that does not take presses yet.
+inline constexpr Engine::Color kPassiveShade{1, 1, 1, 0.55f};
 // The free claim and the dislike: a quiet slate.
 inline constexpr Engine::Color kPlainButton{0.40f, 0.44f, 0.58f, 1};
 // The rewarded claim and the like.
