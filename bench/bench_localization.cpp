@@ -4,6 +4,7 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/text_localizer.h"
@@ -73,6 +74,30 @@ void BM_LanguageChangeOnTheMainScene(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_LanguageChangeOnTheMainScene)->Unit(benchmark::kMicrosecond);
+
+// The worst case: a language change with every label localiser of the main scene, shown or not,
+// writing its text again, as if every screen were open at once. Target: at most 5 ms.
+void BM_RelocaliseEveryLabelOfTheMainScene(benchmark::State& state) {
+  OnMainScene(state, "every-label", [&state](Engine::Host& host) {
+    std::vector<Fenra::TextLocalizer*> all = host.SceneRoot().GetComponentsInChildren<Fenra::TextLocalizer>(true);
+    // A localiser that has never been enabled has not yet found its label and key.
+    for (Fenra::TextLocalizer* localizer : all) {
+      Engine::UI::Text* label = localizer->GetNode()->GetComponent<Engine::UI::Text>();
+      if (localizer->text.Get() == nullptr) localizer->text = label;
+      if (localizer->defaultText.empty() && label != nullptr) localizer->defaultText = label->GetText();
+    }
+    bool turkish = false;
+    for (auto _ : state) {
+      turkish = !turkish;
+      Fenra::PrefsHelper::SetSelectedLanguage(turkish ? kTurkish : kEnglish);
+      for (Fenra::TextLocalizer* localizer : all) {
+        if (!localizer->GetNode()->ActiveInHierarchy()) localizer->UpdateText();
+      }
+    }
+    state.counters["labels"] = static_cast<double>(all.size());
+  });
+}
+BENCHMARK(BM_RelocaliseEveryLabelOfTheMainScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
