@@ -38,15 +38,15 @@ void LanguagePopup::Show() {
     buttons->AddEventToBackButton(Events::BackAction::Of(this, &LanguagePopup::OnClickClose));
   }
   SetLabels();
-  StartTask(PlayShow(element));
+  StartTask(Play(element, true));
 }
 
-Engine::Task<void> LanguagePopup::PlayShow(Engine::WeakRef<UI::UIElement> element) {
+Engine::Task<void> LanguagePopup::Play(Engine::WeakRef<UI::UIElement> element, bool show) {
   std::optional<Events::ButtonManager::BackKeyBlock> block;
   if (Events::ButtonManager* buttons = Events::ButtonManager::Instance()) block.emplace(buttons->BlockBackKey());
-  Engine::Task<void> shown = element->Show();
-  co_await shown;
-  UpdateButton();
+  Engine::Task<void> played = show ? element->Show() : element->Hide();
+  co_await played;
+  if (show) UpdateButton();
 }
 
 void LanguagePopup::Hide() {
@@ -55,14 +55,7 @@ void LanguagePopup::Hide() {
   }
   UI::UIElement* element = parentElement.Get();
   if (element == nullptr) return Guard::Fail("LanguagePopup.Hide", "the popup element is missing");
-  StartTask(PlayHide(element));
-}
-
-Engine::Task<void> LanguagePopup::PlayHide(Engine::WeakRef<UI::UIElement> element) {
-  std::optional<Events::ButtonManager::BackKeyBlock> block;
-  if (Events::ButtonManager* buttons = Events::ButtonManager::Instance()) block.emplace(buttons->BlockBackKey());
-  Engine::Task<void> hidden = element->Hide();
-  co_await hidden;
+  StartTask(Play(element, false));
 }
 
 void LanguagePopup::SetLabels() {

@@ -91,8 +91,8 @@ class LanguagePopup final : public SingletonBehaviour<LanguagePopup, SingleInsta
   // Saves the language (raising the language-change event, also for the language already
   // selected), redraws the buttons and closes.
   void Choose(int language);
-  Engine::Task<void> PlayShow(Engine::WeakRef<UI::UIElement> element);
-  Engine::Task<void> PlayHide(Engine::WeakRef<UI::UIElement> element);
+  // The show (then UpdateButton) or the hide of the element, the back key off until it has played.
+  Engine::Task<void> Play(Engine::WeakRef<UI::UIElement> element, bool show);
 };
 
 }  // namespace Fenra
