@@ -18,6 +18,7 @@
 #include "game/data/game_server_manager.h"
 #include "game/data/race/race_module.h"
 #include "game/menus/daily_reward/daily_reward_canvas_prefab.h"
+#include "game/menus/language/language_popup_prefab.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_prefab.h"
 #include "game/menus/main_menu/rivazezeruverezur_button.h"
@@ -188,6 +189,7 @@ void BuildMainScene(Engine::Host& host) {
   UI::DailyReward::BuildDailyRewardCanvas(popups);
   UI::Modules::Ranks::BuildRanksCanvas(popups);
   BuildProfileCanvas(popups);
+  BuildLanguagePopup(popups);
   ConnectRaceButton(menu, UI::Modules::BuildRaceScreen(popups).module);
   BuildPopups(popups);
   BuildTutorialManager(popups);

@@ -3,6 +3,7 @@
 #include "engine/node.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
+#include "game/core/prefs_helper.h"
 #include "game/core/resource_manager.h"
 #include "game/data/level_resource.h"
 #include "game/util/guard.h"
@@ -49,7 +50,15 @@ void ReplaceEveryStar(std::string& text, const std::string& answer) {
 
 }  // namespace
 
-void TutorialText::OnEnable() { UpdateText(); }
+void TutorialText::OnEnable() {
+  const Engine::WeakRef<TutorialText> self(this);
+  languageSubscription_ = PrefsHelper::onSelectedLanguageChanged.Subscribe([self] {
+    if (TutorialText* caption = self.Get()) caption->UpdateText();
+  });
+  UpdateText();
+}
+
+void TutorialText::OnDisable() { languageSubscription_.Reset(); }
 
 void TutorialText::UpdateText() {
   Engine::UI::Text* label = GetNode()->GetComponent<Engine::UI::Text>();

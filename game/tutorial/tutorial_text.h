@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/event.h"
 
 #include <string>
 
@@ -9,8 +10,9 @@ namespace Fenra {
 // A tutorial caption that can name an answer of the first Main level: each time its node becomes
 // active, the text label on that node shows its text translated into the selected language, with
 // every "*" replaced by the text of answer answerIndex (from 0, in content order) of the Main
-// content for group "" and level 0 in that language. So the caption follows a language change,
-// and the first level's steps name that level's answers in every language.
+// content for group "" and level 0 in that language. While active it writes the caption again on
+// every language change, so the caption follows a change at once and the first level's steps name
+// that level's answers in every language.
 //
 // The label's own text is the translation key. The component remembers it, so a later activation
 // translates the key again rather than the text written the time before; a text set on the label
@@ -25,8 +27,10 @@ class TutorialText final : public Engine::Component {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  Engine::Subscription languageSubscription_;
   std::string key_;
   std::string written_;
 };

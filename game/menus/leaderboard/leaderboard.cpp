@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
+#include "game/core/prefs_helper.h"
 #include "game/core/resource_manager.h"
 #include "game/core/sound_manager.h"
 #include "game/data/database.h"
@@ -124,6 +125,11 @@ Engine::Task<void> Leaderboard::ForceHide() {
 
 void Leaderboard::OnEnable() {
   isActive = false;
+  const Engine::WeakRef<Leaderboard> titled(this);
+  languageChanged_ = PrefsHelper::onSelectedLanguageChanged.Subscribe([titled] {
+    Leaderboard* board = titled.Get();
+    if (board != nullptr && board->titledTab_.has_value()) board->ShowBoardTitle(*board->titledTab_);
+  });
   LeaderboardTapMenu* menu = leaderboardTapMenu.Get();
   if (menu == nullptr) {
     Guard::Fail("Leaderboard.OnEnable", "the tab menu is missing; no board is loaded");
@@ -147,6 +153,8 @@ void Leaderboard::OnEnable() {
     if (Engine::UI::Image* target = image.Get()) target->SetSprite(*badge);
   }
 }
+
+void Leaderboard::OnDisable() { languageChanged_.Reset(); }
 
 void Leaderboard::OnHideTab() { StartTask(HideTab()); }
 
@@ -179,6 +187,7 @@ void Leaderboard::ShowBoardTitle(LeaderboardTab tab) {
   }
   Engine::UI::Text* title = selectedGroupText.Get();
   if (title == nullptr) return;
+  titledTab_ = tab;
   if (!current) {
     title->SetText(Translated(std::string(ResourceManager::LeaderboardTabName(tab))));
   } else if (const Classes::RankData* rank = PlayerRank()) {

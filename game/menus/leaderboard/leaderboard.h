@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/task.h"
 #include "game/data/classes.h"
@@ -84,7 +85,9 @@ class Leaderboard : public Engine::Component {
                    Classes::LeaderboardRecord player);
 
  protected:
+  // Also keeps the board's title in the selected language while the page is enabled.
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Engine::Task<void> HideTab();
@@ -97,6 +100,9 @@ class Leaderboard : public Engine::Component {
 
   // Tab changes whose old board is still going out.
   int hidingTabs_ = 0;
+  // The tab whose title shows, once one does: written again on a language change.
+  std::optional<LeaderboardTab> titledTab_;
+  Engine::Subscription languageChanged_;
 };
 
 }  // namespace Fenra

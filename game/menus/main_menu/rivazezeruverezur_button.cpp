@@ -189,6 +189,15 @@ void RivaZezEruverezurButton::SwitchAnimations(::RoomStatus status) {
   }
 }
 
+void RivaZezEruverezurButton::OnEnable() {
+  const Engine::WeakRef<RivaZezEruverezurButton> self(this);
+  languageChanged_ = PrefsHelper::onSelectedLanguageChanged.Subscribe([self] {
+    if (RivaZezEruverezurButton* button = self.Get()) button->StartTask(button->UpdateContent(RoomData()));
+  });
+}
+
+void RivaZezEruverezurButton::OnDisable() { languageChanged_.Reset(); }
+
 Engine::Task<void> RivaZezEruverezurButton::OnClick() {
   if (clickRunning_) co_return;
   clickRunning_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/task.h"
 #include "game/data/enums.h"
@@ -32,7 +33,8 @@ namespace Fenra {
 // without a room or while the room is READY, the time left and the place while it is PLAYING,
 // "COMPLETE" and the place once the result waits to be claimed (WAIT_CLAIM). A tap opens the race
 // screen, tells the race's level, or shows the connection-failed notice. The race module refreshes
-// it every second (UpdateContent) and shows it again when its screen closes (Show).
+// it every second (UpdateContent) and shows it again when its screen closes (Show); while enabled,
+// the button also writes its texts again on every language change.
 class RivaZezEruverezurButton final : public Engine::Component {
  public:
   // The places of a race room, each with its badge.
@@ -81,12 +83,17 @@ class RivaZezEruverezurButton final : public Engine::Component {
   // Whether a tap is being handled.
   bool ClickRunning() const { return clickRunning_; }
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   Engine::Task<void> RunClick();
   void ShowPlace(int rank);
   void SwitchAnimations(::RoomStatus status);
 
   bool clickRunning_ = false;
+  Engine::Subscription languageChanged_;
 };
 
 }  // namespace Fenra

@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
+#include "game/core/prefs_helper.h"
 #include "game/data/wallet.h"
 #include "game/ui/widgets/item_module.h"
 #include "game/util/guard.h"
@@ -28,9 +29,15 @@ void CountText::OnEnable() {
   walletChanged_ = Database::Wallet::Wallet::onChanged.Subscribe([self](ItemType changed) {
     if (CountText* countText = self.Get()) countText->UpdateText(changed);
   });
+  languageChanged_ = PrefsHelper::onSelectedLanguageChanged.Subscribe([self] {
+    if (CountText* countText = self.Get()) countText->UpdateText(ItemType::Ticket);
+  });
   UpdateText(ItemType::Ticket);
 }
 
-void CountText::OnDisable() { walletChanged_.Reset(); }
+void CountText::OnDisable() {
+  walletChanged_.Reset();
+  languageChanged_.Reset();
+}
 
 }  // namespace Fenra::UI::Modules::Ticket

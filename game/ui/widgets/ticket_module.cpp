@@ -1,6 +1,7 @@
 #include "game/ui/widgets/ticket_module.h"
 
 #include "game/core/localization_manager.h"
+#include "game/core/prefs_helper.h"
 #include "game/core/time_manager.h"
 #include "game/data/time_extensions.h"
 #include "game/data/wallet.h"
@@ -43,12 +44,14 @@ void TicketModule::UpdateTimerText() {
 
 void TicketModule::OnCounterEnabled() {
   UpdateTimerText();
-  TimeManager* clock = TimeManager::Instance();
-  if (clock == nullptr) return;
   const Engine::WeakRef<TicketModule> self(this);
   const auto redraw = [self] {
     if (TicketModule* module = self.Get()) module->UpdateTimerText();
   };
+  // "End" is a translated text.
+  languageChanged_ = PrefsHelper::onSelectedLanguageChanged.Subscribe(redraw);
+  TimeManager* clock = TimeManager::Instance();
+  if (clock == nullptr) return;
   freeTicketTimeChanged_ = clock->onFreeTicketTimeChanged.Subscribe(redraw);
   ticketRefillTimeChanged_ = clock->onTicketRefillTimeChanged.Subscribe(redraw);
 }
@@ -56,6 +59,7 @@ void TicketModule::OnCounterEnabled() {
 void TicketModule::OnCounterDisabled() {
   freeTicketTimeChanged_.Reset();
   ticketRefillTimeChanged_.Reset();
+  languageChanged_.Reset();
 }
 
 }  // namespace Fenra

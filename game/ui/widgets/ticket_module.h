@@ -28,6 +28,7 @@ class TicketModule final : public ItemModule {
  private:
   Engine::Subscription freeTicketTimeChanged_;
   Engine::Subscription ticketRefillTimeChanged_;
+  Engine::Subscription languageChanged_;
 };
 
 }  // namespace Fenra

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -130,10 +131,17 @@ TEST_F(LocalizationManagerTest, ShippedTableTranslatesTheHintTexts) {
   EXPECT_EQ(manager_->GetTranslatedText("Join", kTurkish), "Katıl");
 }
 
-TEST_F(LocalizationManagerTest, LanguageNamesReadTheSameInEveryLanguage) {
-  for (const char* name : {"Türkçe", "English", "Español", "Français", "Português", "Italiano", "Deutsch"}) {
+// The language names read the same in every language, except the row "English": the language
+// popup labels each button with that row in the button's own language, so it holds every
+// language's own name.
+TEST_F(LocalizationManagerTest, LanguageNamesReadTheSameInEveryLanguageAndTheEnglishRowNamesEachLanguage) {
+  for (const char* name : {"Türkçe", "Español", "Français", "Português", "Italiano", "Deutsch"}) {
     for (const int language : kTableOrder) EXPECT_EQ(manager_->GetTranslatedText(name, language), name);
   }
+  const std::pair<int, const char*> ownNames[] = {{37, "Türkçe"},    {10, "English"},  {34, "Español"},
+                                                  {14, "Français"},  {28, "Português"}, {21, "Italiano"},
+                                                  {15, "Deutsch"}};
+  for (const auto& [language, name] : ownNames) EXPECT_EQ(manager_->GetTranslatedText("English", language), name);
 }
 
 TEST_F(LocalizationManagerTest, ReadLocalizationDataRebuildsTheShippedTableFromTheImportFile) {

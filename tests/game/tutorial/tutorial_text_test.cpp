@@ -122,6 +122,21 @@ TEST_F(TutorialTextTest, ATextSetOnTheLabelSinceTheLastActivationIsTheNewKey) {
   EXPECT_EQ(ShownIn(label, kTurkish), "Aferin!");
 }
 
+TEST_F(TutorialTextTest, AShownCaptionFollowsALanguageChangeAndAHiddenOneWaitsForItsActivation) {
+  const Engine::UI::Text* label = AddLabel("Tap \"*\".", 1);
+  caption_->SetActive(true);
+  ASSERT_EQ(label->GetText(), "Tap \"Dog\".");
+  Fenra::PrefsHelper::SetSelectedLanguage(kTurkish);
+  EXPECT_EQ(label->GetText(), "\"Köpek\" dokun.");
+  Fenra::PrefsHelper::SetSelectedLanguage(kEnglish);
+  EXPECT_EQ(label->GetText(), "Tap \"Dog\".");
+  caption_->SetActive(false);
+  Fenra::PrefsHelper::SetSelectedLanguage(kTurkish);
+  EXPECT_EQ(label->GetText(), "Tap \"Dog\".") << "a hidden caption is not written";
+  caption_->SetActive(true);
+  EXPECT_EQ(label->GetText(), "\"Köpek\" dokun.");
+}
+
 TEST_F(TutorialTextTest, AnAnswerTheLevelDoesNotHaveLeavesTheStarsWithAWarning) {
   const Engine::UI::Text* label = AddLabel("* or *?", 4);
   EXPECT_EQ(ShownIn(label, kTurkish), "* mi * mi?");

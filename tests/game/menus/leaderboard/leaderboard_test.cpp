@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
+#include "game/core/prefs_helper.h"
 #include "game/core/resource_manager.h"
 #include "game/menus/leaderboard/leaderboard_prefab.h"
 #include "game/menus/leaderboard/leaderboard_tap_menu.h"
@@ -184,6 +185,20 @@ TEST_F(LeaderboardTest, ACategoryBoardShowsTheServersRanksAndBadgesWithoutPerfec
   EXPECT_FALSE(Shown(page_->perfectText));
   EXPECT_TRUE(Shown(page_->leagueText));
   for (const auto& badge : page_->badgeImages) EXPECT_FALSE(Shown(badge));
+}
+
+TEST_F(LeaderboardTest, TheBoardsTitleFollowsALanguageChangeWhileThePageIsEnabled) {
+  Fenra::PrefsHelper::SetSelectedLanguage(10);
+  Open();
+  const std::string rankName = database_->GetRankData(90, 0)->rankName;
+  ASSERT_EQ(TextOf(page_->selectedGroupText), localization_->GetTranslatedText(rankName, 10));
+  Fenra::PrefsHelper::SetSelectedLanguage(37);
+  EXPECT_EQ(TextOf(page_->selectedGroupText), localization_->GetTranslatedText(rankName, 37));
+  Press(&Fenra::LeaderboardTapMenu::OnClickHistory);
+  ASSERT_EQ(TextOf(page_->selectedGroupText), localization_->GetTranslatedText("History", 37));
+  ASSERT_NE(localization_->GetTranslatedText("History", 37), "History");
+  Fenra::PrefsHelper::SetSelectedLanguage(10);
+  EXPECT_EQ(TextOf(page_->selectedGroupText), "History");
 }
 
 TEST_F(LeaderboardTest, APlayerWithoutAnEntryGetsOneAndIsShown) {

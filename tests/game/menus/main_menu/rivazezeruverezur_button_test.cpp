@@ -233,6 +233,27 @@ TEST_F(RivaZezEruverezurButtonTest, OfflineTheTextsAreSetButNoAnimationStarts) {
   EXPECT_FALSE(button_->readyAnimation->IsPlaying()) << "no animation without the game-server client";
 }
 
+TEST_F(RivaZezEruverezurButtonTest, ItsTextsFollowALanguageChangeWhileEnabled) {
+  Fenra::LocalizationManager::Instance()->localizedTexts = {{"Join", {{10, "Join"}, {37, "Katıl"}}},
+                                                            {"COMPLETE", {{10, "COMPLETE"}, {37, "BİTTİ"}}}};
+  Fenra::PrefsHelper::SetRFPHasPlay(true);
+  Fenra::PrefsHelper::SetSelectedLanguage(10);
+  race.room = std::nullopt;
+  BringIn();
+  ASSERT_EQ(TextOf("Timer"), "Join");
+  Fenra::PrefsHelper::SetSelectedLanguage(37);
+  EXPECT_EQ(TextOf("Timer"), "Katıl");
+  race.room = Room(::RoomStatus::WAIT_CLAIM, Engine::TimeSpan{}, 1);
+  Fenra::PrefsHelper::SetSelectedLanguage(10);
+  EXPECT_EQ(TextOf("Timer"), "COMPLETE");
+  Fenra::PrefsHelper::SetSelectedLanguage(37);
+  EXPECT_EQ(TextOf("Timer"), "BİTTİ");
+  host_.Advance(1.0);
+  button_->GetNode()->SetActive(false);
+  Fenra::PrefsHelper::SetSelectedLanguage(10);
+  EXPECT_EQ(TextOf("Timer"), "BİTTİ") << "a disabled button does not listen";
+}
+
 TEST_F(RivaZezEruverezurButtonTest, ATapShowsTheNoticeOfflineTheLevelBelowTheRaceLevelAndOtherwiseTheRace) {
   struct Case {
     const char* name;

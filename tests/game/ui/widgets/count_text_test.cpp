@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
+#include "game/core/prefs_helper.h"
 #include "game/data/item_extensions.h"
 #include "game/data/wallet.h"
 #include "tests/game/ui/widgets/free_ticket_fixture.h"
@@ -70,6 +71,21 @@ TEST_F(CountTextTest, StopsFollowingTheWalletWhenDisabled) {
   FreeTicketFor(TimeSpan::FromMinutes(5));
   Add(ItemType::Ticket, -1);
   EXPECT_EQ(label_->GetText(), "1x");
+}
+
+TEST_F(CountTextTest, TheCostFollowsALanguageChangeWhileEnabled) {
+  Fenra::LocalizationManager::Instance()->localizedTexts = {{"x1", {{10, "x1"}, {37, "1 bilet"}}}};
+  Fenra::PrefsHelper::SetSelectedLanguage(10);
+  FreeTicketFor(TimeSpan::FromMinutes(-1));
+  label_->GetNode()->SetActive(true);
+  ASSERT_EQ(label_->GetText(), "x1");
+  Fenra::PrefsHelper::SetSelectedLanguage(37);
+  EXPECT_EQ(label_->GetText(), "1 bilet");
+  label_->GetNode()->SetActive(false);
+  Fenra::PrefsHelper::SetSelectedLanguage(10);
+  EXPECT_EQ(label_->GetText(), "1 bilet") << "a disabled cost does not listen";
+  label_->GetNode()->SetActive(true);
+  EXPECT_EQ(label_->GetText(), "x1");
 }
 
 }  // namespace

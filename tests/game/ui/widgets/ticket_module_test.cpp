@@ -3,6 +3,7 @@
 #include "engine/node.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
+#include "game/core/prefs_helper.h"
 #include "game/core/time_manager.h"
 #include "game/data/item_extensions.h"
 #include "game/data/wallet.h"
@@ -113,6 +114,20 @@ TEST_F(TicketModuleTest, WithoutATimeLabelOrAClockOnlyTheCountIsDrawn) {
   time_->SetText("stale");
   module_->UpdateTimerText();
   EXPECT_EQ(time_->GetText(), "") << "no clock: no countdown";
+}
+
+TEST_F(TicketModuleTest, TheEndOfAFreePeriodFollowsALanguageChange) {
+  Fenra::LocalizationManager::Instance()->localizedTexts = {{"End", {{10, "End"}, {37, "Bitti"}}}};
+  Fenra::PrefsHelper::SetSelectedLanguage(10);
+  FreeTicketFor(TimeSpan::FromMinutes(30));
+  timeManager_->SetFreeTicket(TimeSpan::FromMilliseconds(1));
+  module_->GetNode()->SetActive(true);
+  ASSERT_EQ(time_->GetText(), "End");
+  Fenra::PrefsHelper::SetSelectedLanguage(37);
+  EXPECT_EQ(time_->GetText(), "Bitti");
+  module_->GetNode()->SetActive(false);
+  Fenra::PrefsHelper::SetSelectedLanguage(10);
+  EXPECT_EQ(time_->GetText(), "Bitti") << "a disabled counter does not listen";
 }
 
 }  // namespace
