@@ -2,8 +2,9 @@
 
 namespace FenraStudio::FenraLibs::AdsManager::Core {
 
-// The app-open ad. IsSafeExit: the next return to the app is one the game itself caused (an ad,
-// a store page, a link, the share sheet); the return check reads it, shows no ad and clears it.
+// The app-open ad's safe-exit flag: whatever sends the player out of the game on purpose (an ad,
+// the store page, a link, a mail, the share sheet) sets it just before, so that coming back shows
+// no app-open ad. The next return to the game reads and clears it.
 class AppOpenAdManager {
  public:
   static inline bool IsSafeExit = false;

@@ -1,9 +1,13 @@
 #pragma once
 
-// Scripts that play Main levels on the real game from their content files.
+// Scripts that play Main levels on the real game from their content files, and a fixture that
+// runs a new player's game against the loopback server.
 
+#include "app/application.h"
 #include "engine/data_directory.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/loopback_game_server.h"
+#include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +15,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,5 +81,47 @@ inline std::string LevelWithAWrongPick(const MainLevel& level) {
   return toItsEnd + "tap " + std::string(kMainClaimButton) + "\nrun 6000\nexpect-state Main\n" +
          kCloseRanksPopup;
 }
+
+// A new player's run of the real game against the loopback server, with remote values from a file:
+// led into the tutorial level at the first arrival, greeted no further afterwards.
+class LoopbackMainRunTest : public ::testing::Test {
+ protected:
+  explicit LoopbackMainRunTest(const std::string& name) : dir_(name), started_(server_.Start()) {}
+
+  void StartGame(const nlohmann::json& remoteValues) {
+    ASSERT_TRUE(started_);
+    const auto remote = dir_.Path() / "remote.json";
+    std::ofstream(remote) << remoteValues.dump();
+    App::Options options = FreshHeadlessOptions(dir_.Path() / "data");
+    options.settingsFile = WriteLoopbackSettings(dir_.Path(), server_, remote);
+    SeedReturningPlayer(dir_.Path() / "data", *options.now, false);
+    app_ = std::make_unique<App::Application>(options);
+    std::string error;
+    ASSERT_TRUE(app_->Start(error)) << error;
+  }
+  void TearDown() override {
+    if (app_) app_->Shutdown();
+  }
+
+  void Run(const std::string& script) {
+    const App::ScriptRunner::Result result = RunScript(*app_, script);
+    ASSERT_TRUE(result.ok) << result.message;
+  }
+  // How many analytics events of that name the run has logged.
+  int EventCount(const std::string& name) const {
+    int count = 0;
+    std::istringstream lines(ReadText(dir_.Path() / "data" / "analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+      if (event.is_object() && event.value("name", "") == name) ++count;
+    }
+    return count;
+  }
+
+  TestSupport::TempDirectory dir_;
+  TestSupport::LoopbackGameServer server_;
+  bool started_ = false;
+  std::unique_ptr<App::Application> app_;
+};
 
 }  // namespace AppTests

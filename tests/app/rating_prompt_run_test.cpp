@@ -1,7 +1,6 @@
 // The rating prompt on the real game: it comes at the end of a won Main level whose next level is
 // one of the configured ones, five stars submitted open the store page and mark the game rated,
 // and it never comes again, not even at the next configured level.
-#include "app/application.h"
 #include "engine/host.h"
 #include "engine/node.h"
 #include "engine/prefs_store.h"
@@ -14,16 +13,10 @@
 #include "platform/external_links.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/main_level_script.h"
-#include "tests/support/loopback_game_server.h"
-#include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,55 +43,27 @@ class RecordingLinks final : public Platform::ExternalLinks {
 
 constexpr const char* kPrompt = "RateUsCanvas/Popup/Panel";
 
-class RatingPromptRunTest : public ::testing::Test {
+class RatingPromptRunTest : public AppTests::LoopbackMainRunTest {
  protected:
-  RatingPromptRunTest() : dir_("rating-prompt-run"), started_(server_.Start()) {}
+  RatingPromptRunTest() : LoopbackMainRunTest("rating-prompt-run") {}
 
   void SetUp() override {
-    ASSERT_TRUE(started_);
     AppOpenAdManager::IsSafeExit = false;
-    const auto remote = dir_.Path() / "remote.json";
     // After the tutorial level (the next index is 1) and after the level that follows it.
-    std::ofstream(remote) << nlohmann::json{{"RateUSAppear1_level", 1}, {"RateUSAppear2_level", 2},
-                                            {"RateUSAppear3_level", 30}}
-                                 .dump();
-    App::Options options = AppTests::FreshHeadlessOptions(dir_.Path() / "data");
-    options.settingsFile = AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote);
-    // A new player, led into the tutorial level, whom the later arrivals greet no further.
-    AppTests::SeedReturningPlayer(dir_.Path() / "data", *options.now, false);
-    app_ = std::make_unique<App::Application>(options);
-    std::string error;
-    ASSERT_TRUE(app_->Start(error)) << error;
+    StartGame({{"RateUSAppear1_level", 1}, {"RateUSAppear2_level", 2}, {"RateUSAppear3_level", 30}});
     previousLinks_ = Platform::ExternalLinks::SetCurrent(&links_);
   }
   void TearDown() override {
     Platform::ExternalLinks::SetCurrent(previousLinks_);
-    if (app_) app_->Shutdown();
+    LoopbackMainRunTest::TearDown();
     AppOpenAdManager::IsSafeExit = false;
   }
 
-  void Run(const std::string& script) {
-    const App::ScriptRunner::Result result = AppTests::RunScript(*app_, script);
-    ASSERT_TRUE(result.ok) << result.message;
-  }
   static bool PromptShows() {
     const Fenra::RateUsCanvas* prompt = Fenra::RateUsCanvas::Instance();
     return prompt != nullptr && prompt->IsShowing();
   }
-  int EventCount(const std::string& name) const {
-    int count = 0;
-    std::istringstream lines(AppTests::ReadText(dir_.Path() / "data" / "analytics.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-      if (event.is_object() && event.value("name", "") == name) ++count;
-    }
-    return count;
-  }
 
-  TestSupport::TempDirectory dir_;
-  TestSupport::LoopbackGameServer server_;
-  bool started_ = false;
-  std::unique_ptr<App::Application> app_;
   RecordingLinks links_;
   Platform::ExternalLinks* previousLinks_ = nullptr;
 };

@@ -1,8 +1,6 @@
 // The special avatar offer on the real game: at its level a rewarded ad unlocks and selects the
 // first hidden avatar of the remote order, the player's rows follow on the server, and a second
 // start of the same level offers nothing.
-#include "app/application.h"
-#include "engine/host.h"
 #include "engine/prefs_store.h"
 #include "game/core/pref_keys.h"
 #include "game/core/prefs_helper.h"
@@ -10,16 +8,10 @@
 #include "game/menus/profile/avatar_offer_canvas.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/main_level_script.h"
-#include "tests/support/loopback_game_server.h"
-#include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,49 +20,21 @@ namespace {
 constexpr const char* kOffer = "SpecialAvatarCanvas/Popup/Panel";
 constexpr const char* kStartLevel = "run 2000\ntap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\n";
 
-class SpecialAvatarRunTest : public ::testing::Test {
+class SpecialAvatarRunTest : public AppTests::LoopbackMainRunTest {
  protected:
-  SpecialAvatarRunTest() : dir_("special-avatar-run"), started_(server_.Start()) {}
+  SpecialAvatarRunTest() : LoopbackMainRunTest("special-avatar-run") {}
 
   void SetUp() override {
-    ASSERT_TRUE(started_);
-    const auto remote = dir_.Path() / "remote.json";
     // Due from the second level on at every level; the order starts with a piece that is no index.
-    std::ofstream(remote) << nlohmann::json{{"SpecialAvatarAppear_level", 1},
-                                            {"SpecialAvatarAppearFrequency_level", 1},
-                                            {"VipAvatarOrder", "x,16,15,17"}}
-                                 .dump();
-    App::Options options = AppTests::FreshHeadlessOptions(dir_.Path() / "data");
-    options.settingsFile = AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote);
-    // A new player, led into the tutorial level, whom the later arrivals greet no further.
-    AppTests::SeedReturningPlayer(dir_.Path() / "data", *options.now, false);
-    app_ = std::make_unique<App::Application>(options);
-    std::string error;
-    ASSERT_TRUE(app_->Start(error)) << error;
-  }
-  void TearDown() override {
-    if (app_) app_->Shutdown();
+    StartGame({{"SpecialAvatarAppear_level", 1}, {"SpecialAvatarAppearFrequency_level", 1}, {"VipAvatarOrder", "x,16,15,17"}});
   }
 
-  void Run(const std::string& script) {
-    const App::ScriptRunner::Result result = AppTests::RunScript(*app_, script);
-    ASSERT_TRUE(result.ok) << result.message;
-  }
   static bool OfferShows() {
     const Fenra::SpecialAvatarCanvas* offer = Fenra::SpecialAvatarCanvas::Instance();
     return offer != nullptr && offer->IsShowing();
   }
   static const Fenra::Classes::AvatarData& Avatar(int index) {
     return *Fenra::Database::Database::Instance()->GetAvatarData(index);
-  }
-  int EventCount(const std::string& name) const {
-    int count = 0;
-    std::istringstream lines(AppTests::ReadText(dir_.Path() / "data" / "analytics.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-      if (event.is_object() && event.value("name", "") == name) ++count;
-    }
-    return count;
   }
   // The display names the game has sent to the server.
   std::vector<std::string> SentNames() const {
@@ -82,11 +46,6 @@ class SpecialAvatarRunTest : public ::testing::Test {
     }
     return names;
   }
-
-  TestSupport::TempDirectory dir_;
-  TestSupport::LoopbackGameServer server_;
-  bool started_ = false;
-  std::unique_ptr<App::Application> app_;
 };
 
 TEST_F(SpecialAvatarRunTest, ARewardedAdUnlocksTheFirstHiddenAvatarOfTheOrderAtMostOncePerLevel) {
