@@ -17,6 +17,7 @@
 #include "game/ui/widgets/popularity_bar.h"
 #include "game/ui/widgets/popularity_rank_sample.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/main_level_script.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -36,39 +37,13 @@ namespace Items = Fenra::Extensions::Database::ExtensionMethods;
 
 constexpr const char* kPlayScreen = "GameModes/MainGameMode/PlayCanvas/Screen";
 constexpr const char* kSuccessScreen = "GameModes/MainGameMode/SuccessCanvas/Screen";
-constexpr const char* kClaimButton = "GameModes/MainGameMode/SuccessCanvas/Screen/ClaimButton";
+constexpr const char* kClaimButton = AppTests::kMainClaimButton;
 
-std::filesystem::path SourceDir() {
-  const char* assets = std::getenv("TALLYQUEST_ASSETS_DIR");
-  return assets != nullptr ? std::filesystem::path(assets).parent_path() : std::filesystem::current_path();
-}
-
-// The file's text; empty when it cannot be read.
-std::string ReadText(const std::filesystem::path& file) { return Engine::ReadFile(file).value_or(""); }
-
-// The answers of a Main content file: the cards best first, and the decoys in file order.
-struct Level {
-  std::string question;
-  std::vector<std::string> cards;
-  std::vector<std::string> decoys;
-};
-
-Level ReadLevel(const std::filesystem::path& file) {
-  const nlohmann::json content = nlohmann::json::parse(ReadText(file), nullptr, false);
-  Level level;
-  if (!content.is_object()) return level;
-  level.question = content.value("question", "");
-  std::vector<std::pair<int, std::string>> rated;
-  for (const auto& answer : content.value("answers", nlohmann::json::array())) {
-    const int rate = answer.value("rate", 0);
-    const std::string text = answer.value("text", "");
-    if (rate > 0) rated.emplace_back(rate, text);
-    if (rate == 0) level.decoys.push_back(text);
-  }
-  std::stable_sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [rate, text] : rated) level.cards.push_back(text);
-  return level;
-}
+using AppTests::LevelWithAWrongPick;
+using AppTests::ReadText;
+using AppTests::SourceDir;
+using Level = AppTests::MainLevel;
+constexpr auto& ReadLevel = AppTests::ReadMainLevel;
 
 class MainLevelsTest : public ::testing::Test {
  protected:
@@ -123,21 +98,6 @@ nlohmann::json Stats(int condition, int perfect, int point) {
   return nlohmann::json::array({{{"statName", "Condition"}, {"count", condition}},
                                 {{"statName", "Perfect"}, {"count", perfect}},
                                 {{"statName", "Point"}, {"count", point}}});
-}
-
-// Plays a level from the Main button to the claim: the top card, a decoy, then the next cards until
-// the moves run out. The first wrong pick brings a tutorial step that a tap on the overlay closes.
-std::string LevelWithAWrongPick(const Level& level) {
-  if (level.cards.size() < 2 || level.decoys.empty()) {
-    ADD_FAILURE() << "the level needs two cards and a decoy";
-    return {};
-  }
-  std::string script = "run 2000\ntap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\n";
-  script += "tap-text " + level.cards[0] + "\nrun 8000\n";
-  script += "tap-text " + level.decoys[0] + "\nrun 3000\ntap TutorialManager/BlackScreen\nrun 6000\n";
-  for (std::size_t i = 1; i + 1 < level.cards.size(); ++i) script += "tap-text " + level.cards[i] + "\nrun 8000\n";
-  script += "run 6000\ntap " + std::string(kClaimButton) + "\nrun 6000\nexpect-state Main\n";
-  return script + AppTests::kCloseRanksPopup;
 }
 
 TEST_F(MainLevelsTest, TwoLevelsAreRecordedWithTheirStatsPerfectTotalPendingAmountsAndEvents) {

@@ -8,9 +8,10 @@ namespace Fenra {
 
 class SpecialAvatarCanvas;
 
-// Builds the hidden-avatar offer under the parent: a top canvas "SpecialAvatarCanvas" holding
-// the (inactive) popup with a dim, a panel, a title, the avatar image and a close button
-// ("Popup/Panel/CloseButton"). Null (logged) without a parent.
+// Builds the special avatar offer under the parent: a top canvas "SpecialAvatarCanvas" holding
+// the (inactive) popup with a dim, a panel, a title, the avatar picture on a glow ("Shine") with
+// its star particles, the decline button ("Popup/Panel/NoThanksButton") and the rewarded claim
+// button ("Popup/Panel/ClaimButton"). Null (logged) without a parent.
 SpecialAvatarCanvas* BuildSpecialAvatarCanvas(Engine::Node* parent);
 
 }  // namespace Fenra
