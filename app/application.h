@@ -25,6 +25,7 @@ class Analytics;
 class Audio;
 class ConsentService;
 class Device;
+class ExternalLinks;
 class LocalNotifications;
 class RemoteConfigService;
 class CredentialStore;
@@ -78,6 +79,8 @@ class Application {
   std::unique_ptr<Platform::Analytics> analytics_;
   std::unique_ptr<Platform::LocalNotifications> notifications_;
   std::unique_ptr<Platform::Audio> audio_;
+  // Null while a service installed before the start (a test's double) is kept.
+  std::unique_ptr<Platform::ExternalLinks> links_;
   std::unique_ptr<Platform::ConsentService> consent_;
   std::unique_ptr<Platform::AdNetwork> adNetwork_;
   std::unique_ptr<Platform::CredentialStore> credentials_;

@@ -25,6 +25,7 @@
 #include "game/menus/profile/profile_canvas_prefab.h"
 #include "game/menus/ranks/ranks_canvas_prefab.h"
 #include "game/menus/rating/rate_us_canvas_prefab.h"
+#include "game/menus/settings/settings_canvas_prefab.h"
 #include "game/menus/shop/shop_menu_prefab.h"
 #include "game/modes/complete_animation_prefab.h"
 #include "game/modes/fastfame/fastfame_mode_prefab.h"
@@ -186,6 +187,7 @@ void BuildMainScene(Engine::Host& host) {
   UI::DailyReward::BuildDailyRewardCanvas(popups);
   UI::Modules::Ranks::BuildRanksCanvas(popups);
   BuildProfileCanvas(popups);
+  BuildSettingsCanvas(popups);
   ConnectRaceButton(menu, UI::Modules::BuildRaceScreen(popups).module);
   BuildPopups(popups);
   BuildTutorialManager(popups);
