@@ -1,5 +1,7 @@
 #include "platform/external_link_policy.h"
 
+#include "engine/log.h"
+
 #include <string_view>
 
 namespace Platform {
@@ -43,6 +45,13 @@ bool ExternalLinkPolicy::Allows(const std::string& url, std::string* reason) {
     return Refuse(reason, "the address names no host");
   }
   return true;
+}
+
+bool ExternalLinkPolicy::AllowsOrWarns(const std::string& url) {
+  std::string reason;
+  if (Allows(url, &reason)) return true;
+  Engine::Log::Operation(Engine::LogLevel::Warning, "ExternalLinks.OpenUrl", "refused: " + reason);
+  return false;
 }
 
 }  // namespace Platform

@@ -14,6 +14,8 @@ class ExternalLinkPolicy {
 
   // Whether the address may be handed on; when not, the reason goes to *reason (may be null).
   static bool Allows(const std::string& url, std::string* reason);
+  // Allows, with a refusal logged as a warning of ExternalLinks.OpenUrl.
+  static bool AllowsOrWarns(const std::string& url);
 };
 
 }  // namespace Platform

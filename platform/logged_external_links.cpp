@@ -6,11 +6,7 @@
 namespace Platform {
 
 bool LoggedExternalLinks::OpenUrl(const std::string& url) {
-  std::string reason;
-  if (!ExternalLinkPolicy::Allows(url, &reason)) {
-    Engine::Log::Operation(Engine::LogLevel::Warning, "ExternalLinks.OpenUrl", "refused: " + reason);
-    return false;
-  }
+  if (!ExternalLinkPolicy::AllowsOrWarns(url)) return false;
   Engine::Log::Info("would open {}", url);
   return true;
 }

@@ -8,11 +8,7 @@
 namespace Platform {
 
 bool SdlExternalLinks::OpenUrl(const std::string& url) {
-  std::string reason;
-  if (!ExternalLinkPolicy::Allows(url, &reason)) {
-    Engine::Log::Operation(Engine::LogLevel::Warning, "ExternalLinks.OpenUrl", "refused: " + reason);
-    return false;
-  }
+  if (!ExternalLinkPolicy::AllowsOrWarns(url)) return false;
   if (SDL_OpenURL(url.c_str()) != 0) {
     Engine::Log::Operation(Engine::LogLevel::Warning, "ExternalLinks.OpenUrl",
                            std::string("the system could not open the address: ") + SDL_GetError());

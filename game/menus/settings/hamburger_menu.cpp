@@ -78,19 +78,15 @@ void HamburgerMenu::UpdateButtons() {
   SetLook(*this, vibrationButton, PrefsHelper::Vibration());
 }
 
-void HamburgerMenu::OnClickMusic() {
-  PrefsHelper::SetMusic(!PrefsHelper::Music());
-  SetLook(*this, musicButton, PrefsHelper::Music());
-}
-
-void HamburgerMenu::OnClickSFX() {
-  PrefsHelper::SetSound(!PrefsHelper::Sound());
-  SetLook(*this, sfxButton, PrefsHelper::Sound());
-}
-
+void HamburgerMenu::OnClickMusic() { Flip(&PrefsHelper::Music, &PrefsHelper::SetMusic, musicButton); }
+void HamburgerMenu::OnClickSFX() { Flip(&PrefsHelper::Sound, &PrefsHelper::SetSound, sfxButton); }
 void HamburgerMenu::OnClickVibration() {
-  PrefsHelper::SetVibration(!PrefsHelper::Vibration());
-  SetLook(*this, vibrationButton, PrefsHelper::Vibration());
+  Flip(&PrefsHelper::Vibration, &PrefsHelper::SetVibration, vibrationButton);
+}
+
+void HamburgerMenu::Flip(bool (*read)(), void (*write)(bool), const Engine::WeakRef<UI::Base::Button>& toggle) {
+  write(!read());
+  SetLook(*this, toggle, read());
 }
 
 }  // namespace Fenra

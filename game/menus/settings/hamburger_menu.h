@@ -48,6 +48,8 @@ class HamburgerMenu final : public Engine::Component {
 
  private:
   Engine::Task<void> HomeRoutine();
+  // Inverts the saved setting and redraws the toggle to its new value, with force.
+  void Flip(bool (*read)(), void (*write)(bool), const Engine::WeakRef<UI::Base::Button>& toggle);
 };
 
 }  // namespace Fenra

@@ -91,24 +91,16 @@ void SettingsCanvas::ShowLinkButtons() {
   if (Engine::Node* language = languageButton.Get()) language->SetActive(static_cast<bool>(openLanguage));
 }
 
-void SettingsCanvas::OnClickMusic() {
-  PrefsHelper::SetMusic(!PrefsHelper::Music());
-  SetLook(*this, musicButton, PrefsHelper::Music(), false);
+void SettingsCanvas::Flip(bool (*read)(), void (*write)(bool), const Engine::WeakRef<UI::Base::Button>& toggle) {
+  write(!read());
+  SetLook(*this, toggle, read(), false);
 }
 
-void SettingsCanvas::OnClickSound() {
-  PrefsHelper::SetSound(!PrefsHelper::Sound());
-  SetLook(*this, soundButton, PrefsHelper::Sound(), false);
-}
-
-void SettingsCanvas::OnClickVibration() {
-  PrefsHelper::SetVibration(!PrefsHelper::Vibration());
-  SetLook(*this, vibrationButton, PrefsHelper::Vibration(), false);
-}
-
+void SettingsCanvas::OnClickMusic() { Flip(&PrefsHelper::Music, &PrefsHelper::SetMusic, musicButton); }
+void SettingsCanvas::OnClickSound() { Flip(&PrefsHelper::Sound, &PrefsHelper::SetSound, soundButton); }
+void SettingsCanvas::OnClickVibration() { Flip(&PrefsHelper::Vibration, &PrefsHelper::SetVibration, vibrationButton); }
 void SettingsCanvas::OnClickNotifications() {
-  PrefsHelper::SetNotifications(!PrefsHelper::Notifications());
-  SetLook(*this, notificationsButton, PrefsHelper::Notifications(), false);
+  Flip(&PrefsHelper::Notifications, &PrefsHelper::SetNotifications, notificationsButton);
 }
 
 void SettingsCanvas::OnClickSupport() {

@@ -82,6 +82,8 @@ class SettingsCanvas final : public SingletonBehaviour<SettingsCanvas, SingleIns
  private:
   void ShowLinkButtons();
   void DrawToggles(bool force, bool opposite);
+  // Inverts the saved setting and sets the toggle's look to its new value, without force.
+  void Flip(bool (*read)(), void (*write)(bool), const Engine::WeakRef<UI::Base::Button>& toggle);
   // Sets the safe-exit flag and opens the address of the setting.
   void OpenLink(const char* operation, const char* setting);
   Engine::Task<void> ShowCopiedNotice();
