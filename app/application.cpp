@@ -24,9 +24,11 @@
 #include "platform/game_server/curl_client.h"
 #include "platform/headless_audio.h"
 #include "platform/json_remote_config.h"
+#include "platform/logged_external_links.h"
 #include "platform/jsonl_analytics.h"
 #include "platform/jsonl_report_log.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_external_links.h"
 #include "platform/simulated_ad_network.h"
 #include "platform/simulated_consent.h"
 #include "platform/system_device.h"
@@ -90,6 +92,7 @@ Application::~Application() {
   Platform::ReportLog::SetCurrent(nullptr);
   Platform::LocalNotifications::SetCurrent(nullptr);
   Platform::Audio::SetCurrent(nullptr);
+  if (links_ != nullptr && Platform::ExternalLinks::Current() == links_.get()) Platform::ExternalLinks::SetCurrent(nullptr);
   Platform::ConsentService::SetCurrent(nullptr);
   Platform::AdNetwork::SetCurrent(nullptr);
   Platform::GameServer::Client::SetCurrent(nullptr);
@@ -188,6 +191,16 @@ void Application::InstallPlatform(const std::string& dataDir) {
   if (window_ != nullptr) audio_ = Platform::SdlAudio::Open();
   if (audio_ == nullptr) audio_ = std::make_unique<Platform::HeadlessAudio>();
   Platform::Audio::SetCurrent(audio_.get());
+  // The window hands links to the desktop; a run without one logs them. A service installed before
+  // the start (a test's recording double) stays.
+  if (Platform::ExternalLinks::Current() == nullptr) {
+    if (window_ != nullptr) {
+      links_ = std::make_unique<Platform::SdlExternalLinks>();
+    } else {
+      links_ = std::make_unique<Platform::LoggedExternalLinks>();
+    }
+    Platform::ExternalLinks::SetCurrent(links_.get());
+  }
   consent_ = std::make_unique<Platform::SimulatedConsent>();
   Platform::ConsentService::SetCurrent(consent_.get());
   adNetwork_ = std::make_unique<Platform::SimulatedAdNetwork>();

@@ -26,6 +26,7 @@ class ReportLog;
 class Audio;
 class ConsentService;
 class Device;
+class ExternalLinks;
 class LocalNotifications;
 class RemoteConfigService;
 class CredentialStore;
@@ -80,6 +81,8 @@ class Application {
   std::unique_ptr<Platform::ReportLog> reports_;
   std::unique_ptr<Platform::LocalNotifications> notifications_;
   std::unique_ptr<Platform::Audio> audio_;
+  // Null while a service installed before the start (a test's double) is kept.
+  std::unique_ptr<Platform::ExternalLinks> links_;
   std::unique_ptr<Platform::ConsentService> consent_;
   std::unique_ptr<Platform::AdNetwork> adNetwork_;
   std::unique_ptr<Platform::CredentialStore> credentials_;

@@ -21,6 +21,10 @@ class Device {
   // The device's current culture, named after its system language ("tr", "en", "es", "fr", "pt",
   // "it", "de"; CultureOf); text is upper-cased under it.
   virtual std::string CultureName() const { return CultureOf(SystemLanguage()); }
+  // What the support mail tells about the machine: its model and its operating system, as the
+  // system names them; "Unknown" where a device cannot tell.
+  virtual std::string DeviceModel() const { return "Unknown"; }
+  virtual std::string OperatingSystem() const { return "Unknown"; }
 
   // The culture name of a platform language number; "en" for one the platform does not name.
   static std::string CultureOf(int systemLanguage);

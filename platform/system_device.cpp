@@ -7,9 +7,11 @@
 #include "engine/settings.h"
 
 #include <sys/stat.h>
+#include <sys/utsname.h>
 
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <utility>
 
 namespace Platform {
@@ -148,6 +150,22 @@ std::string SystemDevice::DeviceIdentifier() {
   }
   identifier_ = std::move(*made);
   return identifier_;
+}
+
+std::string SystemDevice::DeviceModel() const {
+  std::ifstream file("/sys/class/dmi/id/product_name");
+  std::string name;
+  if (file && std::getline(file, name)) {
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\r' || name.back() == '\t')) name.pop_back();
+    if (!name.empty()) return name;
+  }
+  return "Linux computer";
+}
+
+std::string SystemDevice::OperatingSystem() const {
+  utsname system{};
+  if (::uname(&system) != 0) return "Linux";
+  return std::string(system.sysname) + " " + system.release + " " + system.machine;
 }
 
 }  // namespace Platform

@@ -36,6 +36,10 @@ class SystemDevice final : public Device {
   // Loads or makes the identifier on first use. Thread-safe. Empty only when the system's random
   // source fails (logged); the next call tries again.
   std::string DeviceIdentifier() override;
+  // The machine's product name (/sys/class/dmi/id/product_name), else "Linux computer".
+  std::string DeviceModel() const override;
+  // The kernel's name, release and machine ("Linux 6.1.0-13-amd64 x86_64", uname).
+  std::string OperatingSystem() const override;
 
   // The platform's language number of a POSIX locale name ("tr_TR.UTF-8" -> 37, "pt-BR" -> 28).
   static int LanguageFromLocale(std::string_view locale);

@@ -6,8 +6,10 @@
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -176,6 +178,16 @@ TEST(SystemDeviceTest, IdentifierHoldsForTheRunWhenItCannotBeKept) {
   EXPECT_EQ(device.DeviceIdentifier(), id);
   EXPECT_TRUE(log.Contains("could not be kept", Engine::LogLevel::Error));
   EXPECT_FALSE(AnyLineContains(log, id));
+}
+
+TEST(SystemDeviceTest, NamesTheMachineAndItsOperatingSystemForTheSupportMail) {
+  const SystemDevice device;
+  EXPECT_FALSE(device.DeviceModel().empty());
+  EXPECT_NE(device.DeviceModel(), "Unknown");
+  // The kernel's name, release and machine, as uname gives them.
+  const std::string system = device.OperatingSystem();
+  EXPECT_EQ(system.rfind("Linux ", 0), 0u) << system;
+  EXPECT_GE(std::count(system.begin(), system.end(), ' '), 2) << system;
 }
 
 }  // namespace

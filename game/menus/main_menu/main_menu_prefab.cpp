@@ -17,6 +17,7 @@
 #include "game/menus/main_menu/tap_menu.h"
 #include "game/menus/main_menu/tap_menu_prefab.h"
 #include "game/menus/shop/shop_button_prefab.h"
+#include "game/menus/settings/settings_button_prefab.h"
 #include "game/menus/shop/shop_page_prefab.h"
 #include "game/tutorial/tutorial_part.h"
 #include "game/ui/animation/animation_group.h"
@@ -183,6 +184,8 @@ MainMenuCanvas* BuildMainMenu(Engine::Host& host) {
   // The "+" at the coin counter's right end opens the shop popup.
   BuildShopButton(coins->GetNode(), {130, 0});
   ItemModule* popularity = AddCounter<PopularityModule>(canvas, "PopularityCounter", ItemType::PopularityPoint, {200, -60});
+  // The settings popup opens from the top right corner, beside the popularity counter.
+  BuildSettingsButton(canvas, {460, -60});
   // The tickets with the countdown to the next one (or to the end of a free-ticket period).
   auto* tickets = AddCounter<TicketModule>(canvas, "TicketCounter", ItemType::Ticket, {0, -185});
   RectTransform::Of(tickets->countText.Get()->GetNode())->AnchorAt(RectTransform::kCenter, {-30, 0}, {160, 110});
