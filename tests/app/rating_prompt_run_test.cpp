@@ -10,7 +10,7 @@
 #include "game/core/remote_config_manager.h"
 #include "game/menus/rating/rate_us_canvas.h"
 #include "game/ui/ui_element.h"
-#include "platform/external_links.h"
+#include "tests/support/recording_external_links.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/main_level_script.h"
 
@@ -24,22 +24,6 @@ namespace {
 
 using FenraStudio::FenraLibs::AdsManager::Core::AppOpenAdManager;
 
-// Records what the game would open, and whether the safe-exit flag stood when it did.
-class RecordingLinks final : public Platform::ExternalLinks {
- public:
-  bool OpenUrl(const std::string& url) override {
-    urls.push_back(url);
-    safeExitWhenOpened.push_back(AppOpenAdManager::IsSafeExit);
-    return true;
-  }
-  std::string Share(const std::string& subject, const std::string& text) override {
-    shares.push_back(subject + "|" + text);
-    return "Logged";
-  }
-  std::vector<std::string> urls;
-  std::vector<bool> safeExitWhenOpened;
-  std::vector<std::string> shares;
-};
 
 constexpr const char* kPrompt = "RateUsCanvas/Popup/Panel";
 
@@ -49,12 +33,11 @@ class RatingPromptRunTest : public AppTests::LoopbackMainRunTest {
 
   void SetUp() override {
     AppOpenAdManager::IsSafeExit = false;
+    links_.onOpen = [this](const std::string&) { safeExitWhenOpened_.push_back(AppOpenAdManager::IsSafeExit); };
     // After the tutorial level (the next index is 1) and after the level that follows it.
     StartGame({{"RateUSAppear1_level", 1}, {"RateUSAppear2_level", 2}, {"RateUSAppear3_level", 30}});
-    previousLinks_ = Platform::ExternalLinks::SetCurrent(&links_);
   }
   void TearDown() override {
-    Platform::ExternalLinks::SetCurrent(previousLinks_);
     LoopbackMainRunTest::TearDown();
     AppOpenAdManager::IsSafeExit = false;
   }
@@ -64,8 +47,10 @@ class RatingPromptRunTest : public AppTests::LoopbackMainRunTest {
     return prompt != nullptr && prompt->IsShowing();
   }
 
-  RecordingLinks links_;
-  Platform::ExternalLinks* previousLinks_ = nullptr;
+  // Installed before the game starts, so the game keeps it.
+  TestSupport::RecordingExternalLinks links_;
+  // Whether the safe-exit flag stood as each address was handed over.
+  std::vector<bool> safeExitWhenOpened_;
 };
 
 TEST_F(RatingPromptRunTest, FiveStarsAtTheConfiguredLevelOpenTheStorePageAndThePromptNeverComesAgain) {
@@ -89,7 +74,7 @@ TEST_F(RatingPromptRunTest, FiveStarsAtTheConfiguredLevelOpenTheStorePageAndTheP
   if (HasFatalFailure()) return;
   EXPECT_FALSE(PromptShows());
   EXPECT_EQ(links_.urls, std::vector<std::string>{store});
-  EXPECT_EQ(links_.safeExitWhenOpened, std::vector<bool>{true});
+  EXPECT_EQ(safeExitWhenOpened_, std::vector<bool>{true});
   EXPECT_TRUE(links_.shares.empty());
   EXPECT_EQ(Engine::PrefsStore::Current()->GetInt(Fenra::PrefKeys::HasRate), 1);
   Run(claim + "\nrun 6000\nexpect-state Main\n" + AppTests::kCloseRanksPopup);

@@ -3,6 +3,7 @@
 #include "platform/external_link_policy.h"
 #include "platform/external_links.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class RecordingExternalLinks final : public Platform::ExternalLinks {
 
   bool OpenUrl(const std::string& url) override {
     urls.push_back(url);
+    if (onOpen) onOpen(url);
     return Platform::ExternalLinkPolicy::Allows(url, nullptr);
   }
   std::string Share(const std::string& subject, const std::string& text) override {
@@ -38,6 +40,8 @@ class RecordingExternalLinks final : public Platform::ExternalLinks {
   std::vector<std::string> urls;
   std::vector<SharedText> shares;
   std::string shareResult = "Recorded";
+  // Called with each address as it is handed over (to look at the game's state at that moment).
+  std::function<void(const std::string&)> onOpen;
 
  private:
   Platform::ExternalLinks* previous_;

@@ -7,7 +7,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/remote_config_manager.h"
 #include "game/ui/ui_element.h"
-#include "platform/external_links.h"
+#include "tests/support/recording_external_links.h"
 #include "tests/game/ui/popup_fixture.h"
 #include "tests/support/fake_analytics.h"
 
@@ -21,29 +21,6 @@ namespace {
 using FenraStudio::FenraLibs::AdsManager::Core::AppOpenAdManager;
 using UITestSupport::PopupCanvasTest;
 
-// Records what would open, and whether the safe-exit flag stood when it did.
-class RecordingLinks final : public Platform::ExternalLinks {
- public:
-  RecordingLinks() : previous_(Platform::ExternalLinks::SetCurrent(this)) {}
-  ~RecordingLinks() override { Platform::ExternalLinks::SetCurrent(previous_); }
-  RecordingLinks(const RecordingLinks&) = delete;
-  RecordingLinks& operator=(const RecordingLinks&) = delete;
-  bool OpenUrl(const std::string& url) override {
-    urls.push_back(url);
-    safeExitWhenOpened.push_back(AppOpenAdManager::IsSafeExit);
-    return true;
-  }
-  std::string Share(const std::string& subject, const std::string& text) override {
-    shares.push_back(subject + "|" + text);
-    return "Logged";
-  }
-  std::vector<std::string> urls;
-  std::vector<bool> safeExitWhenOpened;
-  std::vector<std::string> shares;
-
- private:
-  Platform::ExternalLinks* previous_;
-};
 
 constexpr const char* kStore = "https://store.example/tallyquest";
 
@@ -52,6 +29,7 @@ constexpr const char* kStore = "https://store.example/tallyquest";
 class RateUsCanvasTest : public PopupCanvasTest {
  protected:
   RateUsCanvasTest() {
+    links_.onOpen = [this](const std::string&) { safeExitWhenOpened_.push_back(AppOpenAdManager::IsSafeExit); };
     AppOpenAdManager::IsSafeExit = false;
     settings_.Set("storeUrl", kStore);
     previousSettings_ = Engine::Settings::SetCurrent(&settings_);
@@ -81,7 +59,9 @@ class RateUsCanvasTest : public PopupCanvasTest {
   bool SubmitShown() const { return prompt_->submitButton.Get()->IsActive(); }
 
   TestSupport::FakeAnalytics analytics_;
-  RecordingLinks links_;
+  TestSupport::RecordingExternalLinks links_;
+  // Whether the safe-exit flag stood as each address was handed over.
+  std::vector<bool> safeExitWhenOpened_;
   Engine::Settings settings_;
   const Engine::Settings* previousSettings_ = nullptr;
   Fenra::RateUsCanvas* prompt_ = nullptr;
@@ -154,7 +134,7 @@ TEST_F(RateUsCanvasTest, SubmittingMarksTheGameRatedSendsTheEventAndOpensTheStor
     store_.DeleteKey(Fenra::PrefKeys::HasRate);
     AppOpenAdManager::IsSafeExit = false;
     links_.urls.clear();
-    links_.safeExitWhenOpened.clear();
+    safeExitWhenOpened_.clear();
     const int eventsBefore = static_cast<int>(analytics_.Names().size());
     Open();
     Tap("Popup/Panel/Stars/Star" + std::to_string(c.stars));
@@ -167,7 +147,7 @@ TEST_F(RateUsCanvasTest, SubmittingMarksTheGameRatedSendsTheEventAndOpensTheStor
     EXPECT_EQ(names.back(), c.event);
     EXPECT_EQ(links_.urls, c.opensStore ? std::vector<std::string>{kStore} : std::vector<std::string>{});
     // The flag stands before the store page opens, so the return shows no app-open ad.
-    EXPECT_EQ(links_.safeExitWhenOpened, c.opensStore ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(safeExitWhenOpened_, c.opensStore ? std::vector<bool>{true} : std::vector<bool>{});
     EXPECT_EQ(AppOpenAdManager::IsSafeExit, c.opensStore);
     EXPECT_FALSE(prompt_->IsShowing());
     EXPECT_FALSE(Pushed(prompt_, &Fenra::RateUsCanvas::Hide));

@@ -1,4 +1,4 @@
-// The special avatar offer on the real game: at its level a rewarded ad unlocks and selects the
+// The hidden-avatar offer on the real game: at its level a rewarded ad unlocks and selects the
 // first hidden avatar of the remote order, the player's rows follow on the server, and a second
 // start of the same level offers nothing.
 #include "engine/prefs_store.h"
@@ -20,9 +20,9 @@ namespace {
 constexpr const char* kOffer = "SpecialAvatarCanvas/Popup/Panel";
 constexpr const char* kStartLevel = "run 2000\ntap MainMenu/MenuCanvas/HomePage/MainModeButton\nrun 4000\n";
 
-class SpecialAvatarRunTest : public AppTests::LoopbackMainRunTest {
+class AvatarOfferRunTest : public AppTests::LoopbackMainRunTest {
  protected:
-  SpecialAvatarRunTest() : LoopbackMainRunTest("special-avatar-run") {}
+  AvatarOfferRunTest() : LoopbackMainRunTest("avatar-offer-run") {}
 
   void SetUp() override {
     // Due from the second level on at every level; the order starts with a piece that is no index.
@@ -48,7 +48,7 @@ class SpecialAvatarRunTest : public AppTests::LoopbackMainRunTest {
   }
 };
 
-TEST_F(SpecialAvatarRunTest, ARewardedAdUnlocksTheFirstHiddenAvatarOfTheOrderAtMostOncePerLevel) {
+TEST_F(AvatarOfferRunTest, ARewardedAdUnlocksTheFirstHiddenAvatarOfTheOrderAtMostOncePerLevel) {
   Run(AppTests::ReadText(AppTests::SourceDir() / "tests/app/main_tutorial_level.script") + AppTests::kCloseRanksPopup);
   if (HasFatalFailure()) return;
   EXPECT_FALSE(OfferShows()) << "the tutorial level is below the offer's level";
