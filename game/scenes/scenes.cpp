@@ -18,7 +18,6 @@
 #include "game/data/game_server_manager.h"
 #include "game/data/race/race_module.h"
 #include "game/menus/daily_reward/daily_reward_canvas_prefab.h"
-#include "game/menus/language/language_popup.h"
 #include "game/menus/language/language_popup_prefab.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_prefab.h"
@@ -27,7 +26,6 @@
 #include "game/menus/profile/profile_canvas_prefab.h"
 #include "game/menus/ranks/ranks_canvas_prefab.h"
 #include "game/menus/rating/rate_us_canvas_prefab.h"
-#include "game/menus/settings/settings_canvas.h"
 #include "game/menus/settings/settings_canvas_prefab.h"
 #include "game/menus/shop/shop_menu_prefab.h"
 #include "game/modes/complete_animation_prefab.h"
@@ -193,11 +191,7 @@ void BuildMainScene(Engine::Host& host) {
   UI::Modules::Ranks::BuildRanksCanvas(popups);
   BuildProfileCanvas(popups);
   BuildLanguagePopup(popups);
-  if (SettingsCanvas* settings = BuildSettingsCanvas(popups)) {
-    settings->openLanguage = [] {
-      if (LanguagePopup* language = LanguagePopup::Instance()) language->Show();
-    };
-  }
+  BuildSettingsCanvas(popups);
   ConnectRaceButton(menu, UI::Modules::BuildRaceScreen(popups).module);
   BuildPopups(popups);
   BuildTutorialManager(popups);

@@ -8,6 +8,7 @@
 #include "game/core/localization_manager.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/sound_manager.h"
+#include "game/menus/language/language_popup.h"
 #include "game/menus/settings/settings_links.h"
 #include "game/menus/settings/support_mail.h"
 #include "game/ui/back_action.h"
@@ -88,7 +89,6 @@ void SettingsCanvas::ShowLinkButtons() {
   ShowWhenSet(socialPageButton, SettingsLinks::kSocialPageUrl);
   ShowWhenSet(privacyButton, SettingsLinks::kPrivacyUrl);
   ShowWhenSet(termsButton, SettingsLinks::kTermsUrl);
-  if (Engine::Node* language = languageButton.Get()) language->SetActive(static_cast<bool>(openLanguage));
 }
 
 void SettingsCanvas::Flip(bool (*read)(), void (*write)(bool), const Engine::WeakRef<UI::Base::Button>& toggle) {
@@ -165,8 +165,9 @@ void SettingsCanvas::OnClickPrivacy() { OpenLink("SettingsCanvas.OnClickPrivacy"
 void SettingsCanvas::OnClickTerms() { OpenLink("SettingsCanvas.OnClickTerms", SettingsLinks::kTermsUrl); }
 
 void SettingsCanvas::OnClickLanguage() {
-  if (!openLanguage) return Guard::Warn("SettingsCanvas.OnClickLanguage", "no language popup is connected");
-  openLanguage();
+  LanguagePopup* language = LanguagePopup::Instance();
+  if (language == nullptr) return Guard::Fail("SettingsCanvas.OnClickLanguage", "there is no language popup");
+  language->Show();
 }
 
 }  // namespace Fenra

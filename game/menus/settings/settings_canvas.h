@@ -4,7 +4,6 @@
 #include "engine/task.h"
 #include "game/util/singleton_behaviour.h"
 
-#include <functional>
 #include <string>
 
 namespace Engine {
@@ -39,8 +38,7 @@ class SettingsCanvas final : public SingletonBehaviour<SettingsCanvas, SingleIns
   Engine::WeakRef<UI::Base::Button> soundButton;
   Engine::WeakRef<UI::Base::Button> vibrationButton;
   Engine::WeakRef<UI::Base::Button> notificationsButton;
-  // The buttons hidden while their address is empty, and the language button, hidden while
-  // openLanguage is not set.
+  // The buttons hidden while their address is empty.
   Engine::WeakRef<Engine::Node> supportButton;
   Engine::WeakRef<Engine::Node> shareButton;
   Engine::WeakRef<Engine::Node> twitterButton;
@@ -49,11 +47,8 @@ class SettingsCanvas final : public SingletonBehaviour<SettingsCanvas, SingleIns
   Engine::WeakRef<Engine::Node> socialPageButton;
   Engine::WeakRef<Engine::Node> privacyButton;
   Engine::WeakRef<Engine::Node> termsButton;
-  Engine::WeakRef<Engine::Node> languageButton;
   // "Copied to the clipboard", shown for kCopiedNoticeMs after a share the desktop copied.
   Engine::WeakRef<Engine::Node> copiedNotice;
-  // Opens the language popup (set by the scene).
-  std::function<void()> openLanguage;
 
   bool IsShowing() const;
   // Starts the show, plays the appear sound, pushes Hide onto the back-key stack (once) and

@@ -90,8 +90,8 @@ SettingsCanvas* BuildSettingsCanvas(Engine::Node* parent) {
   popup->notificationsButton =
       AddToggleRow(panel, "NotificationsRow", "Notifications", 170, popup, &SettingsCanvas::OnClickNotifications);
 
-  popup->languageButton = AddLinkButton(panel, "LanguageButton", "Language", Prefab::kPrimaryButton, {0, 20},
-                                        {600, 120}, 52, popup, &SettingsCanvas::OnClickLanguage);
+  AddLinkButton(panel, "LanguageButton", "Language", Prefab::kPrimaryButton, {0, 20}, {600, 120}, 52, popup,
+                &SettingsCanvas::OnClickLanguage);
   popup->supportButton = AddLinkButton(panel, "SupportButton", "Support", Prefab::kPlainButton, {-220, -140},
                                        {400, 120}, 52, popup, &SettingsCanvas::OnClickSupport);
   popup->shareButton = AddLinkButton(panel, "ShareButton", "Share", Prefab::kAccentOrange, {220, -140}, {400, 120},

@@ -8,6 +8,8 @@
 #include "game/ads/app_open_ad_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/pref_keys.h"
+#include "game/menus/language/language_popup.h"
+#include "game/menus/language/language_popup_prefab.h"
 #include "game/menus/settings/settings_links.h"
 #include "game/menus/settings/support_mail.h"
 #include "game/ui/base/button.h"
@@ -166,14 +168,20 @@ TEST_F(SettingsCanvasTest, AButtonWhoseAddressIsEmptyIsHiddenAndTheLanguageButto
     Open();
     EXPECT_FALSE((popup_->*c.button)->ActiveSelf());
   }
-  EXPECT_FALSE(popup_->languageButton->ActiveSelf());
-  int opened = 0;
-  popup_->openLanguage = [&opened] { ++opened; };
-  Open();
-  ASSERT_TRUE(popup_->languageButton->ActiveSelf());
-  Tap("LanguageButton");
-  EXPECT_EQ(opened, 1);
   EXPECT_TRUE(links.urls.empty());
+}
+
+TEST_F(SettingsCanvasTest, TheLanguageButtonOpensTheLanguagePopup) {
+  Open();
+  Tap("LanguageButton");
+  EXPECT_TRUE(links.urls.empty()) << "no language popup yet: nothing opens";
+  Fenra::LanguagePopup* language = Fenra::BuildLanguagePopup(&host_->SceneRoot());
+  ASSERT_NE(language, nullptr);
+  ASSERT_FALSE(language->IsShowing());
+  Tap("LanguageButton");
+  EXPECT_TRUE(language->IsShowing());
+  EXPECT_TRUE(popup_->IsShowing()) << "the language popup opens over the settings";
+  EXPECT_FALSE(AppOpenAdManager::IsSafeExit);
 }
 
 TEST_F(SettingsCanvasTest, TheMailFollowsTheSelectedLanguageAndNamesTheDevicesLanguage) {
