@@ -28,6 +28,9 @@ class Device {
 
   // The culture name of a platform language number; "en" for one the platform does not name.
   static std::string CultureOf(int systemLanguage);
+  // The platform's English name of a language number ("English", "SerboCroatian",
+  // "ChineseSimplified"); "Unknown" for a number it does not name.
+  static std::string LanguageName(int systemLanguage);
 
   // The process-wide device; null until installed.
   static Device* Current();

@@ -13,7 +13,13 @@ class ExternalLinks {
   virtual ~ExternalLinks() = default;
   // Opens an http(s) or mailto address; false when it could not be handed on.
   virtual bool OpenUrl(const std::string& url) = 0;
-  // Shares a text under a subject; the answer names what became of it ("Copied", "Logged", ...).
+  // What became of a share.
+  static constexpr const char* kShareCopied = "Copied";
+  static constexpr const char* kShareLogged = "Logged";
+  static constexpr const char* kShareFailed = "Failed";
+
+  // Shares a text under a subject; the answer names what became of it (one of the above, or
+  // what the platform's sheet reports).
   virtual std::string Share(const std::string& subject, const std::string& text) = 0;
 
   static ExternalLinks* Current();

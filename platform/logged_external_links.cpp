@@ -13,7 +13,7 @@ bool LoggedExternalLinks::OpenUrl(const std::string& url) {
 
 std::string LoggedExternalLinks::Share(const std::string& subject, const std::string& text) {
   Engine::Log::Info("would share {}: {}", subject, text);
-  return kShareResult;
+  return kShareLogged;
 }
 
 }  // namespace Platform

@@ -11,7 +11,6 @@ namespace Platform {
 // A share is logged as "would share <subject>: <text>" and answers "Logged".
 class LoggedExternalLinks final : public ExternalLinks {
  public:
-  static constexpr const char* kShareResult = "Logged";
 
   bool OpenUrl(const std::string& url) override;
   std::string Share(const std::string& subject, const std::string& text) override;

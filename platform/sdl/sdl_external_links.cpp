@@ -23,7 +23,7 @@ std::string SdlExternalLinks::Share(const std::string& /*subject*/, const std::s
                            std::string("the clipboard refused the text: ") + SDL_GetError());
     return kShareFailed;
   }
-  return kShareResult;
+  return kShareCopied;
 }
 
 }  // namespace Platform

@@ -13,9 +13,6 @@ namespace Platform {
 // the player. Main thread only; SDL's video subsystem must be up for the clipboard.
 class SdlExternalLinks final : public ExternalLinks {
  public:
-  static constexpr const char* kShareResult = "Copied";
-  static constexpr const char* kShareFailed = "Failed";
-
   bool OpenUrl(const std::string& url) override;
   std::string Share(const std::string& subject, const std::string& text) override;
 };

@@ -158,7 +158,7 @@ TEST_F(SettingsRunTest, TheMailIsEscapedAndTheShareAndPagesReachTheLinkService) 
 }
 
 TEST_F(SettingsRunTest, ACopiedShareShowsItsNoticeForAWhile) {
-  links_.shareResult = Fenra::SettingsCanvas::kCopiedResult;
+  links_.shareResult = Platform::ExternalLinks::kShareCopied;
   Run(kOpenSettings);
   Engine::Node* notice = Settings().copiedNotice.Get();
   ASSERT_NE(notice, nullptr);

@@ -17,4 +17,18 @@ TEST(DeviceCultureTest, CultureFollowsTheSystemLanguage) {
   }
 }
 
+TEST(DeviceCultureTest, LanguageNamesAreThePlatformsEnglishNames) {
+  const struct {
+    int language;
+    const char* name;
+  } cases[] = {{0, "Afrikaans"},          {10, "English"},          {14, "French"},
+               {22, "Japanese"},          {30, "Russian"},          {31, "SerboCroatian"},
+               {37, "Turkish"},           {40, "ChineseSimplified"}, {41, "ChineseTraditional"},
+               {42, "Unknown"},           {43, "Hindi"},            {44, "Unknown"},
+               {-1, "Unknown"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Platform::Device::LanguageName(c.language), c.name) << c.language;
+  }
+}
+
 }  // namespace

@@ -18,7 +18,7 @@ class SdlExternalLinksTest : public ::testing::Test {
 
 TEST_F(SdlExternalLinksTest, AShareCopiesItsTextToTheClipboard) {
   Platform::SdlExternalLinks links;
-  EXPECT_EQ(links.Share("Tallyquest", "https://example.com/store"), Platform::SdlExternalLinks::kShareResult);
+  EXPECT_EQ(links.Share("Tallyquest", "https://example.com/store"), Platform::ExternalLinks::kShareCopied);
   ASSERT_TRUE(SDL_HasClipboardText());
   char* text = SDL_GetClipboardText();
   ASSERT_NE(text, nullptr);

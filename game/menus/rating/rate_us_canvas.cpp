@@ -3,11 +3,11 @@
 #include "engine/awaiters.h"
 #include "engine/node.h"
 #include "engine/prefs_store.h"
-#include "engine/settings.h"
 #include "game/ads/app_open_ad_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/remote_config_manager.h"
 #include "game/core/sound_manager.h"
+#include "game/menus/settings/settings_links.h"
 #include "game/ui/back_action.h"
 #include "game/ui/button_manager.h"
 #include "game/ui/ui_element.h"
@@ -51,17 +51,19 @@ void RateUsCanvas::Show(bool force) {
   if (UI::UIElement* later = laterButton.Get()) StartTask(later->ForceHide());
   SetStarCount(-1);
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(SoundType::SFX_UI_Appear_Generic);
-  if (Events::ButtonManager* buttons = Events::ButtonManager::Instance()) {
-    // A forced show over an open prompt keeps one action, not two.
-    buttons->RemoveEventToBackButton(Events::BackAction::Of(this, &RateUsCanvas::Hide));
-    buttons->AddEventToBackButton(Events::BackAction::Of(this, &RateUsCanvas::Hide));
-  }
   StartTask(ShowAndOfferLater(element, ++shows_));
 }
 
 Engine::Task<void> RateUsCanvas::ShowAndOfferLater(Engine::WeakRef<UI::UIElement> element, int show) {
   Engine::Task<void> shown = element->Show();
   co_await shown;
+  // The back key closes the prompt only once it has appeared.
+  if (!element || !element->IsActive() || show != shows_) co_return;
+  if (Events::ButtonManager* buttons = Events::ButtonManager::Instance()) {
+    // A forced show over an open prompt keeps one action, not two.
+    buttons->RemoveEventToBackButton(Events::BackAction::Of(this, &RateUsCanvas::Hide));
+    buttons->AddEventToBackButton(Events::BackAction::Of(this, &RateUsCanvas::Hide));
+  }
   co_await Engine::DelayMs(kLaterDelayMs);
   if (!element || !element->IsActive() || show != shows_) co_return;
   if (UI::UIElement* later = laterButton.Get()) StartTask(later->Show());
@@ -94,7 +96,7 @@ void RateUsCanvas::OnClickSubmit() {
 }
 
 void RateUsCanvas::OpenStorePage() {
-  const std::string url = Engine::Settings::Current().GetString(kStoreUrlSetting);
+  const std::string url = SettingsLinks::Read(SettingsLinks::kStoreUrl);
   if (url.empty()) return Guard::Warn("RateUsCanvas.OnClickSubmit", "the store page address is not set");
   Platform::ExternalLinks* links = Platform::ExternalLinks::Current();
   if (links == nullptr) return Guard::Fail("RateUsCanvas.OnClickSubmit", "there is no link service");

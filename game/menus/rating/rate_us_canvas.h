@@ -28,8 +28,6 @@ class RateUsCanvas final : public SingletonBehaviour<RateUsCanvas, SingleInstanc
   static constexpr double kLaterDelayMs = 2000;
   // The least selectedStar that sends the player to the store page.
   static constexpr int kStoreStars = 4;
-  // The setting that holds the address of the game's store page.
-  static constexpr std::string_view kStoreUrlSetting = "storeUrl";
 
   // Prefab set-up: the popup, the two buttons and the lit look of each star, from one star to five.
   Engine::WeakRef<UI::UIElement> uiElement;

@@ -36,6 +36,13 @@ void ShowWhenSet(const Engine::WeakRef<Engine::Node>& button, const char* settin
   if (Engine::Node* node = button.Get()) node->SetActive(!SettingsLinks::Read(setting).empty());
 }
 
+// The player leaves the game on purpose, so the return shows no app-open ad; an address that could
+// not be handed on leaves the player here and the flag is cleared again.
+void OpenLeaving(Platform::ExternalLinks& links, const std::string& url) {
+  AppOpenAdManager::IsSafeExit = true;
+  if (!links.OpenUrl(url)) AppOpenAdManager::IsSafeExit = false;
+}
+
 std::string Translated(const std::string& text) {
   const LocalizationManager* localization = LocalizationManager::Instance();
   return localization != nullptr ? localization->GetTranslatedText(text) : text;
@@ -116,14 +123,13 @@ void SettingsCanvas::OnClickSupport() {
   if (const Platform::Device* device = Platform::Device::Current()) {
     facts.model = device->DeviceModel();
     facts.operatingSystem = device->OperatingSystem();
-    facts.systemLanguage = SupportMail::LanguageName(device->SystemLanguage());
+    facts.systemLanguage = Platform::Device::LanguageName(device->SystemLanguage());
   } else {
     facts.model = facts.operatingSystem = facts.systemLanguage = "Unknown";
   }
   const std::string subject = Translated("Feedback for Tallyquest 2");
   const std::string body = SupportMail::Body(Translated, facts);
-  AppOpenAdManager::IsSafeExit = true;
-  links->OpenUrl(SupportMail::MailtoUrl(address, subject, body));
+  OpenLeaving(*links, SupportMail::MailtoUrl(address, subject, body));
 }
 
 void SettingsCanvas::OnClickShare() {
@@ -135,7 +141,10 @@ void SettingsCanvas::OnClickShare() {
   const std::string result = links->Share("Tallyquest", store);
   // The platform's share reports no chosen target.
   Engine::Log::Info("Result: {}, Share Target: {}", result, "");
-  if (result == kCopiedResult) StartTask(ShowCopiedNotice());
+  // A share that went nowhere leaves the player in the game: the flag is cleared again.
+  if (result == Platform::ExternalLinks::kShareFailed) AppOpenAdManager::IsSafeExit = false;
+  // The desktop copies the text; the player is told.
+  if (result == Platform::ExternalLinks::kShareCopied) StartTask(ShowCopiedNotice());
 }
 
 Engine::Task<void> SettingsCanvas::ShowCopiedNotice() {
@@ -151,8 +160,7 @@ void SettingsCanvas::OpenLink(const char* operation, const char* setting) {
   if (url.empty()) return Guard::Warn(operation, "the address is not set");
   Platform::ExternalLinks* links = Platform::ExternalLinks::Current();
   if (links == nullptr) return Guard::Fail(operation, "there is no link service");
-  AppOpenAdManager::IsSafeExit = true;
-  links->OpenUrl(url);
+  OpenLeaving(*links, url);
 }
 
 void SettingsCanvas::OnClickTwitter() { OpenLink("SettingsCanvas.OnClickTwitter", SettingsLinks::kTwitterUrl); }

@@ -29,8 +29,6 @@ class SettingsCanvas final : public SingletonBehaviour<SettingsCanvas, SingleIns
 
   // How long the notice that a share was copied stays up, in real milliseconds.
   static constexpr double kCopiedNoticeMs = 2000;
-  // The share answer after which the notice shows (the desktop copies the text).
-  static constexpr const char* kCopiedResult = "Copied";
 
   // Prefab set-up.
   Engine::WeakRef<UI::UIElement> uiElement;

@@ -1,6 +1,5 @@
 #include "game/menus/settings/support_mail.h"
 
-#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -11,21 +10,6 @@ bool KeptByForm(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
          c == '.' || c == '*';
 }
-
-struct LanguageNameRow {
-  int language;
-  const char* name;
-};
-
-constexpr std::array<LanguageNameRow, 7> kLanguageNames{{
-    {37, "Turkish"},
-    {10, "English"},
-    {34, "Spanish"},
-    {14, "French"},
-    {28, "Portuguese"},
-    {21, "Italian"},
-    {15, "German"},
-}};
 
 }  // namespace
 
@@ -84,13 +68,6 @@ bool SupportMail::IsPlainAddress(const std::string& address) {
     if (!plain) return false;
   }
   return true;
-}
-
-std::string SupportMail::LanguageName(int language) {
-  for (const LanguageNameRow& row : kLanguageNames) {
-    if (row.language == language) return row.name;
-  }
-  return "Unknown";
 }
 
 }  // namespace Fenra

@@ -32,9 +32,6 @@ class SupportMail {
   // Whether the address is a plain mail address (one "@" with text either side, made only of
   // letters, digits and ".-_+"), so that it cannot change the link around it.
   static bool IsPlainAddress(const std::string& address);
-  // The English name of a platform language number (English, Turkish, ...); "Unknown" for one the
-  // game does not know.
-  static std::string LanguageName(int language);
 };
 
 }  // namespace Fenra

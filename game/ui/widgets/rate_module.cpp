@@ -94,6 +94,12 @@ Engine::Task<void> RateModule::PlayLike() {
 
 Engine::Task<void> RateModule::PlayDislike() {
   co_await Engine::DelayMs(kAnimationMs);
+  // The level-end screen can be left during the animation (its claim buttons are not blocked by
+  // it); the form must not open over whatever came next.
+  if (!IsActive()) {
+    SetButtonsClickable(true);
+    co_return;
+  }
   LikeCanvas* form = LikeCanvas::Instance();
   if (form == nullptr) {
     SetButtonsClickable(true);

@@ -221,3 +221,21 @@ TEST_F(SettingsCanvasTest, TheShareSendsTheStoreLinkAndLogsItsResult) {
 }
 
 }  // namespace
+
+// Nothing left the game when the platform could not hand the link or the share on, so the return
+// must still be able to show an app-open ad.
+TEST_F(SettingsCanvasTest, ALinkOrShareThatGoesNowhereLeavesTheSafeExitFlagClear) {
+  settings.Set(SettingsLinks::kTwitterUrl, "ftp://example.com/page");
+  Open();
+  Tap("TwitterButton");
+  ASSERT_EQ(links.urls.size(), 1u) << "handed to the platform, which refuses it";
+  EXPECT_FALSE(AppOpenAdManager::IsSafeExit);
+  links.shareResult = Platform::ExternalLinks::kShareFailed;
+  Tap("ShareButton");
+  ASSERT_EQ(links.shares.size(), 1u);
+  EXPECT_FALSE(AppOpenAdManager::IsSafeExit);
+  links.shareResult = Platform::ExternalLinks::kShareCopied;
+  Tap("ShareButton");
+  EXPECT_TRUE(AppOpenAdManager::IsSafeExit);
+  EXPECT_TRUE(popup_->copiedNotice->ActiveSelf());
+}

@@ -56,15 +56,4 @@ TEST(SupportMailTest, OnlyAPlainAddressGoesIntoTheLink) {
   }
 }
 
-TEST(SupportMailTest, NamesTheGamesLanguagesInEnglish) {
-  const struct {
-    int language;
-    const char* name;
-  } cases[] = {{10, "English"}, {14, "French"},  {15, "German"},  {21, "Italian"},
-               {28, "Portuguese"}, {34, "Spanish"}, {37, "Turkish"}, {42, "Unknown"}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(SupportMail::LanguageName(c.language), c.name) << c.language;
-  }
-}
-
 }  // namespace

@@ -171,6 +171,15 @@ TEST_F(RateModuleTest, ADislikeOpensTheFormWithTheAnswersOfTheLevelJustFinished)
   }
 }
 
+TEST_F(RateModuleTest, ADislikeOpensNoFormOnceTheScreenHasBeenLeft) {
+  Tap(rate_->dislikeButton.Get());
+  host_.Advance(0.7);
+  rate_->GetNode()->SetActive(false);  // the player claimed and left during the animation
+  host_.Advance(1.5);
+  EXPECT_FALSE(form_->uiElement.Get()->IsActive());
+  EXPECT_TRUE(Clickable()) << "the next level end starts with both choices available";
+}
+
 TEST_F(RateModuleTest, ClosingTheFormLetsThePlayerChooseAgainWithTheDislikePoseKept) {
   Dislike();
   ASSERT_TRUE(form_->uiElement.Get()->IsActive());
