@@ -66,6 +66,49 @@ FallbackSdk* Sdk(std::string_view operation) {
   return sdk;
 }
 
+// Whether a load completion brought an ad; else logs why not.
+bool LoadBroughtAnAd(std::string_view operation, std::string_view kind, bool hasAd,
+                     const std::optional<FallbackAdError>& error) {
+  if (error) {
+    Error(operation, fmt::format("{} ad failed to load an ad with error : {}", kind, error->ToString()));
+    return false;
+  }
+  if (!hasAd) {
+    Error(operation, fmt::format("Unexpected error: {} load event fired with null ad and null error.", kind));
+    return false;
+  }
+  return true;
+}
+
+// Unsubscribes a held ad's handlers, destroys it and forgets it.
+template <class Ad>
+void DestroyHeldAd(std::shared_ptr<Ad>& ad, std::string_view operation, std::string_view message) {
+  if (!ad) return;
+  Info(operation, message);
+  ad->SetEvents({});
+  ad->Destroy();
+  ad.reset();
+}
+
+// A full-screen ad's handlers: each hands its work to `enqueue` (any thread), which runs it on the
+// main thread on the target; opened does nothing.
+template <class Target>
+Platform::Ads::FallbackFullScreenEvents QueuedEvents(std::function<void(std::function<void(Target&)>)> enqueue,
+                                                      void (Target::*closed)(),
+                                                      void (Target::*failedToShow)(const FallbackAdError&),
+                                                      void (Target::*paid)(const FallbackAdManager::AdValue&)) {
+  Platform::Ads::FallbackFullScreenEvents events;
+  events.opened = [] {};
+  events.closed = [enqueue, closed] { enqueue([closed](Target& target) { (target.*closed)(); }); };
+  events.failedToShow = [enqueue, failedToShow](const FallbackAdError& error) {
+    enqueue([failedToShow, error](Target& target) { (target.*failedToShow)(error); });
+  };
+  events.paid = [enqueue, paid](const FallbackAdManager::AdValue& value) {
+    enqueue([paid, value](Target& target) { (target.*paid)(value); });
+  };
+  return events;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -317,37 +360,20 @@ void FallbackAdManager::RequestInterstitialAd() {
 }
 
 void FallbackAdManager::DestroyInterstitialAd() {
-  if (!_interstitialAd) return;
-  Info("RequestInterstitialAd", "Destroying interstitial ad.");
-  _interstitialAd->SetEvents({});
-  _interstitialAd->Destroy();
-  _interstitialAd.reset();
+  DestroyHeldAd(_interstitialAd, "RequestInterstitialAd", "Destroying interstitial ad.");
 }
 
 void FallbackAdManager::HandleInterstitialAdLoaded(const std::shared_ptr<FallbackInterstitialAd>& ad,
                                                    const std::optional<FallbackAdError>& error) {
   constexpr std::string_view kOperation = "HandleInterstitialAdLoaded";
-  if (error) {
-    Error(kOperation, "Interstitial ad failed to load an ad with error : " + error->ToString());
-    return HandleInterstitialLoadFailure();
-  }
-  if (!ad) {
-    Error(kOperation, "Unexpected error: Interstitial load event fired with null ad and null error.");
-    return HandleInterstitialLoadFailure();
-  }
+  if (!LoadBroughtAnAd(kOperation, "Interstitial", ad != nullptr, error)) return HandleInterstitialLoadFailure();
   Info(kOperation, "Interstitial ad loaded with response : " + ad->ResponseInfo());
   _interstitialAd = ad;
   const Engine::WeakRef<FallbackAdManager> self(this);
-  Platform::Ads::FallbackFullScreenEvents events;
-  events.opened = [] {};
-  events.closed = [self] { Queue(self, [](FallbackAdManager& adapter) { adapter.HandleInterstitialAdClosed(); }); };
-  events.failedToShow = [self](const FallbackAdError& showError) {
-    Queue(self, [showError](FallbackAdManager& adapter) { adapter.HandleInterstitialAdFailedToShow(showError); });
-  };
-  events.paid = [self](const AdValue& value) {
-    Queue(self, [value](FallbackAdManager& adapter) { adapter.HandleInterstitialAdPaid(value); });
-  };
-  _interstitialAd->SetEvents(std::move(events));
+  _interstitialAd->SetEvents(QueuedEvents<FallbackAdManager>(
+      [self](std::function<void(FallbackAdManager&)> work) { Queue(self, std::move(work)); },
+      &FallbackAdManager::HandleInterstitialAdClosed, &FallbackAdManager::HandleInterstitialAdFailedToShow,
+      &FallbackAdManager::HandleInterstitialAdPaid));
   _retryAttemptInterstitialAd = 0;
   _interstitialLoadState = LoadState::Loaded;
 }
@@ -505,40 +531,21 @@ void FallbackAdManager::RewardedAdElement::RequestRewardedAd() {
 }
 
 void FallbackAdManager::RewardedAdElement::DestroyRewardedAd() {
-  if (!_rewardedAd) return;
-  Info("RequestRewardedAd", "Destroying rewarded ad.");
-  _rewardedAd->SetEvents({});
-  _rewardedAd->Destroy();
-  _rewardedAd.reset();
+  DestroyHeldAd(_rewardedAd, "RequestRewardedAd", "Destroying rewarded ad.");
 }
 
 void FallbackAdManager::RewardedAdElement::HandleRewardedAdLoaded(const std::shared_ptr<FallbackRewardedAd>& ad,
                                                                   const std::optional<FallbackAdError>& error) {
   constexpr std::string_view kOperation = "HandleRewardedAdLoaded";
-  if (error) {
-    Error(kOperation, "Rewarded ad failed to load an ad with error : " + error->ToString());
-    return HandleLoadFailure();
-  }
-  if (!ad) {
-    Error(kOperation, "Unexpected error: Rewarded load event fired with null ad and null error.");
-    return HandleLoadFailure();
-  }
+  if (!LoadBroughtAnAd(kOperation, "Rewarded", ad != nullptr, error)) return HandleLoadFailure();
   Info(kOperation, "Rewarded ad loaded with response : " + ad->ResponseInfo());
   _rewardedAd = ad;
   const Engine::WeakRef<FallbackAdManager> owner(_parent);
   const std::size_t index = _index;
-  Platform::Ads::FallbackFullScreenEvents events;
-  events.opened = [] {};
-  events.closed = [owner, index] {
-    Queue(owner, index, [](RewardedAdElement& element) { element.HandleRewardedAdClosed(); });
-  };
-  events.failedToShow = [owner, index](const FallbackAdError& showError) {
-    Queue(owner, index, [showError](RewardedAdElement& element) { element.HandleRewardedAdFailedToShow(showError); });
-  };
-  events.paid = [owner, index](const AdValue& value) {
-    Queue(owner, index, [value](RewardedAdElement& element) { element.HandleRewardedAdPaid(value); });
-  };
-  _rewardedAd->SetEvents(std::move(events));
+  _rewardedAd->SetEvents(QueuedEvents<RewardedAdElement>(
+      [owner, index](std::function<void(RewardedAdElement&)> work) { Queue(owner, index, std::move(work)); },
+      &RewardedAdElement::HandleRewardedAdClosed, &RewardedAdElement::HandleRewardedAdFailedToShow,
+      &RewardedAdElement::HandleRewardedAdPaid));
   _rewardedLoadState = LoadState::Loaded;
   _retryAttemptRewardedAd = 0;
   _parent->RewardedAdLoaded.Raise();

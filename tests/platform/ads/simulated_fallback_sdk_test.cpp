@@ -82,6 +82,8 @@ class SimulatedFallbackSdkTest : public ::testing::Test {
 
   template <class Ad>
   std::shared_ptr<Ad> Load(const std::string& unit, Recorder& recorder);
+  // Loads a rewarded ad of the unit, records its events and its reward, and shows it.
+  std::shared_ptr<FallbackRewardedAd> ShowRewarded(const std::string& unit, Recorder& recorder);
 
   TestSupport::TestHost host;
   std::unique_ptr<SimulatedFallbackSdk> sdk = std::make_unique<SimulatedFallbackSdk>(Quick());
@@ -108,6 +110,15 @@ std::shared_ptr<FallbackInterstitialAd> SimulatedFallbackSdkTest::Load(const std
                           });
   Run(0.3);
   return *holder;
+}
+
+std::shared_ptr<FallbackRewardedAd> SimulatedFallbackSdkTest::ShowRewarded(const std::string& unit, Recorder& recorder) {
+  Recorder loads;
+  std::shared_ptr<FallbackRewardedAd> ad = Load<FallbackRewardedAd>(unit, loads);
+  if (!ad || !ad->CanShowAd()) return nullptr;
+  ad->SetEvents(Recording(recorder));
+  ad->Show([&recorder](const FallbackReward& reward) { recorder.Add("reward " + reward.type); });
+  return ad;
 }
 
 struct LoadCase {
@@ -178,13 +189,9 @@ class SimulatedFallbackSdkShowTest : public SimulatedFallbackSdkTest, public ::t
 TEST_P(SimulatedFallbackSdkShowTest, ARewardedShowRaisesItsEventsInTheScriptedOrder) {
   const ShowCase& c = GetParam();
   sdk->ScriptShows("unit-r", {c.outcome});
-  Recorder loads;
-  std::shared_ptr<FallbackRewardedAd> ad = Load<FallbackRewardedAd>("unit-r", loads);
-  ASSERT_TRUE(ad);
-  ASSERT_TRUE(ad->CanShowAd());
   Recorder recorder;
-  ad->SetEvents(Recording(recorder));
-  ad->Show([&recorder](const FallbackReward& reward) { recorder.Add("reward " + reward.type); });
+  std::shared_ptr<FallbackRewardedAd> ad = ShowRewarded("unit-r", recorder);
+  ASSERT_TRUE(ad);
   EXPECT_FALSE(ad->CanShowAd()) << "an ad shows once";
   Run(0.9);
   Run(2.0);
@@ -203,18 +210,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SimulatedFallbackSdkTest, TheRewardAfterClosedComesTheScriptedTimeAfterTheClose) {
   sdk->ScriptShows("unit-r", {{true, true, 500}});
-  Recorder loads;
-  std::shared_ptr<FallbackRewardedAd> ad = Load<FallbackRewardedAd>("unit-r", loads);
-  ASSERT_TRUE(ad);
   Recorder recorder;
-  ad->SetEvents(Recording(recorder));
-  ad->Show([&recorder](const FallbackReward&) { recorder.Add("reward"); });
+  ASSERT_TRUE(ShowRewarded("unit-r", recorder));
   Run(1.05);
   EXPECT_EQ(recorder.Names().back(), "closed");
   Run(0.4);
   EXPECT_EQ(recorder.Names().back(), "closed") << "0.4 s after the close: not yet";
   Run(0.2);
-  EXPECT_EQ(recorder.Names().back(), "reward");
+  EXPECT_EQ(recorder.Names().back(), "reward coins");
 }
 
 // Stands in for the window's ad screen: records what it shows and lets the test close early.
@@ -254,12 +257,8 @@ class ScreenInstalled {
 TEST_F(SimulatedFallbackSdkTest, APlayerWhoClosesARewardedAdEarlyGetsAClosedEventAndNoReward) {
   RecordingScreen screen;
   ScreenInstalled installed(&screen);
-  Recorder loads;
-  std::shared_ptr<FallbackRewardedAd> ad = Load<FallbackRewardedAd>("unit-r", loads);
-  ASSERT_TRUE(ad);
   Recorder recorder;
-  ad->SetEvents(Recording(recorder));
-  ad->Show([&recorder](const FallbackReward&) { recorder.Add("reward"); });
+  ASSERT_TRUE(ShowRewarded("unit-r", recorder));
   ASSERT_EQ(screen.fullScreen, std::vector<std::string>{"Fallback/Rewarded"});
   Run(0.3);
   ASSERT_TRUE(screen.close);
