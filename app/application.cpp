@@ -20,6 +20,7 @@
 #include "game/data/wallet.h"
 #include "game/util/thread_dispatcher.h"
 #include "platform/file_notifications.h"
+#include "platform/ads/node_ad_screen.h"
 #include "platform/game_server/credential_store.h"
 #include "platform/game_server/curl_client.h"
 #include "platform/headless_audio.h"
@@ -162,6 +163,11 @@ bool Application::Start(std::string& error) {
     Engine::Log::Info("{} received: the game quits", QuitSignals::Name(signal));
     host_->RequestQuit();
   });
+  // The ads' placeholders and banners are nodes of their own, kept across the scenes.
+  if (Platform::Ads::AdScreen::Current() == nullptr) {
+    adScreen_ = std::make_unique<Platform::Ads::NodeAdScreen>(*host_);
+    Platform::Ads::AdScreen::SetCurrent(adScreen_.get());
+  }
   scenes_ = std::make_unique<Engine::SceneLoader>(*host_);
   Engine::SceneLoader::SetCurrent(scenes_.get());
   Fenra::Scenes::RegisterScenes(*scenes_);
@@ -345,6 +351,10 @@ void Application::Shutdown() {
   // The scene goes first (its destroy hooks may still write), then the last flush.
   Engine::SceneLoader::SetCurrent(nullptr);
   scenes_.reset();
+  if (adScreen_ != nullptr && Platform::Ads::AdScreen::Current() == adScreen_.get()) {
+    Platform::Ads::AdScreen::SetCurrent(nullptr);
+  }
+  adScreen_.reset();
   host_.reset();
   if (prefs_ && !prefs_->Flush()) Engine::Log::Error("the saved preferences could not be written at quit");
 }

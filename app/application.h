@@ -33,6 +33,9 @@ class CredentialStore;
 namespace GameServer {
 class Client;
 }
+namespace Ads {
+class NodeAdScreen;
+}
 }  // namespace Platform
 
 namespace App {
@@ -90,6 +93,9 @@ class Application {
   std::unique_ptr<WindowSession> window_;
   std::unique_ptr<Engine::Host> host_;
   std::unique_ptr<Engine::SceneLoader> scenes_;
+  // What the simulated ad networks show, on the host's nodes; null while a screen installed before
+  // the start (a test's double) is kept.
+  std::unique_ptr<Platform::Ads::NodeAdScreen> adScreen_;
   // Turns a SIGINT or SIGTERM noted by the handlers (QuitSignals) into the game's quit.
   Engine::Subscription quitOnSignal_;
   bool started_ = false;

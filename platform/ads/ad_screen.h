@@ -12,6 +12,8 @@ namespace Platform::Ads {
 // sees when the game shows an ad: a full-screen placeholder (network, format, a countdown, and a
 // close button where the format allows one) and a banner strip at its position. The networks keep
 // their own timing; the screen only shows, hides and reports a player's early close.
+// The app installs a NodeAdScreen (node_ad_screen.h), drawn in the window and present as nodes in
+// headless runs; unit tests have none unless they install one (a TestSupport::RecordingAdScreen).
 // Main thread only.
 class AdScreen {
  public:
