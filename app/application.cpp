@@ -21,6 +21,8 @@
 #include "game/util/thread_dispatcher.h"
 #include "platform/file_notifications.h"
 #include "platform/ads/node_ad_screen.h"
+#include "platform/ads/simulated_fallback_sdk.h"
+#include "platform/ads/simulated_mediation_sdk.h"
 #include "platform/game_server/credential_store.h"
 #include "platform/game_server/curl_client.h"
 #include "platform/headless_audio.h"
@@ -168,6 +170,7 @@ bool Application::Start(std::string& error) {
     adScreen_ = std::make_unique<Platform::Ads::NodeAdScreen>(*host_);
     Platform::Ads::AdScreen::SetCurrent(adScreen_.get());
   }
+  InstallAdNetworks();
   scenes_ = std::make_unique<Engine::SceneLoader>(*host_);
   Engine::SceneLoader::SetCurrent(scenes_.get());
   Fenra::Scenes::RegisterScenes(*scenes_);
@@ -175,6 +178,29 @@ bool Application::Start(std::string& error) {
   scenes_->LoadScene(Fenra::Scenes::kSplashScene);
   started_ = true;
   return true;
+}
+
+void Application::InstallAdNetworks() {
+  // A network installed before the start (a test's) stays.
+  if (Platform::Ads::MediationSdk::Current() == nullptr) {
+    mediationSdk_ = std::make_unique<Platform::Ads::SimulatedMediationSdk>();
+    Platform::Ads::MediationSdk::SetCurrent(mediationSdk_.get());
+  }
+  if (Platform::Ads::FallbackSdk::Current() == nullptr) {
+    fallbackSdk_ = std::make_unique<Platform::Ads::SimulatedFallbackSdk>();
+    Platform::Ads::FallbackSdk::SetCurrent(fallbackSdk_.get());
+  }
+}
+
+void Application::UninstallAdNetworks() {
+  if (mediationSdk_ != nullptr && Platform::Ads::MediationSdk::Current() == mediationSdk_.get()) {
+    Platform::Ads::MediationSdk::SetCurrent(nullptr);
+  }
+  mediationSdk_.reset();
+  if (fallbackSdk_ != nullptr && Platform::Ads::FallbackSdk::Current() == fallbackSdk_.get()) {
+    Platform::Ads::FallbackSdk::SetCurrent(nullptr);
+  }
+  fallbackSdk_.reset();
 }
 
 void Application::InstallPlatform(const std::string& dataDir) {
@@ -354,6 +380,7 @@ void Application::Shutdown() {
   if (adScreen_ != nullptr && Platform::Ads::AdScreen::Current() == adScreen_.get()) {
     Platform::Ads::AdScreen::SetCurrent(nullptr);
   }
+  UninstallAdNetworks();
   adScreen_.reset();
   host_.reset();
   if (prefs_ && !prefs_->Flush()) Engine::Log::Error("the saved preferences could not be written at quit");

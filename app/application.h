@@ -34,6 +34,8 @@ namespace GameServer {
 class Client;
 }
 namespace Ads {
+class FallbackSdk;
+class MediationSdk;
 class NodeAdScreen;
 }
 }  // namespace Platform
@@ -71,6 +73,8 @@ class Application {
   // The player's loop in the window.
   int RunWindow();
   void InstallPlatform(const std::string& dataDir);
+  void InstallAdNetworks();
+  void UninstallAdNetworks();
 
   Options options_;
   std::unique_ptr<Engine::Settings> settings_;
@@ -96,6 +100,9 @@ class Application {
   // What the simulated ad networks show, on the host's nodes; null while a screen installed before
   // the start (a test's double) is kept.
   std::unique_ptr<Platform::Ads::NodeAdScreen> adScreen_;
+  // The simulated ad networks time their answers on the host's clock: made after it, gone before it.
+  std::unique_ptr<Platform::Ads::MediationSdk> mediationSdk_;
+  std::unique_ptr<Platform::Ads::FallbackSdk> fallbackSdk_;
   // Turns a SIGINT or SIGTERM noted by the handlers (QuitSignals) into the game's quit.
   Engine::Subscription quitOnSignal_;
   bool started_ = false;
