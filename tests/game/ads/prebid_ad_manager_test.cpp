@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -420,6 +421,41 @@ TEST_F(PrebidAdManagerTest, ABidForAnUnconfiguredMediationUnitOrWithoutTheUnitsI
     Engine::Destroy(adapter->GetNode());
     host.Frame();
   }
+}
+
+// An SDK that starts at once and fails to build any bid request.
+class FailingRequestsSdk final : public PrebidSdk {
+ public:
+  void Initialize(const std::string&) override {}
+  bool IsInitialized() override { return true; }
+  void SetRichMediaPolicy(RichMediaPolicy) override {}
+  void SetAdNetwork(AdNetwork) override {}
+  void SetMraidVersions(const std::vector<std::string>&) override {}
+  void SetTestMode(bool) override {}
+  void EnableLogging(bool) override {}
+  std::unique_ptr<BannerBidRequest> NewBannerBidRequest(int, int, const std::string&) override {
+    throw std::runtime_error("banner request broke");
+  }
+  std::unique_ptr<BidRequest> NewVideoBidRequest(int, int, const std::string&) override {
+    throw std::runtime_error("video request broke");
+  }
+};
+
+TEST_F(PrebidAdManagerTest, ARequestThatCannotBeBuiltIsLoggedAsAnErrorAndTheOthersStillGo) {
+  PrebidAdManager& prebid = Start();
+  FailingRequestsSdk failing;
+  PrebidSdk::SetCurrent(&failing);
+  Engine::Task<bool> init = prebid.Init(true, true);
+  host.Frame();
+  ASSERT_TRUE(init.IsCompleted());
+  EXPECT_TRUE(init.Get()) << "the start-up itself went through";
+  EXPECT_EQ(log.CountErrors(), 3);
+  for (const char* line : {"PrebidAdManager --> RequestRewardedVideo() --> video request broke",
+                           "PrebidAdManager --> RequestBanner() --> banner request broke",
+                           "PrebidAdManager --> RequestVideoInterstitial() --> video request broke"}) {
+    EXPECT_TRUE(log.Contains(line, Engine::LogLevel::Error)) << line;
+  }
+  PrebidSdk::SetCurrent(nullptr);
 }
 
 }  // namespace
