@@ -23,6 +23,7 @@
 #include "platform/ads/node_ad_screen.h"
 #include "platform/ads/simulated_fallback_sdk.h"
 #include "platform/ads/simulated_mediation_sdk.h"
+#include "platform/ads/simulated_prebid_sdk.h"
 #include "platform/game_server/credential_store.h"
 #include "platform/game_server/curl_client.h"
 #include "platform/headless_audio.h"
@@ -190,6 +191,10 @@ void Application::InstallAdNetworks() {
     fallbackSdk_ = std::make_unique<Platform::Ads::SimulatedFallbackSdk>();
     Platform::Ads::FallbackSdk::SetCurrent(fallbackSdk_.get());
   }
+  if (Platform::Ads::PrebidSdk::Current() == nullptr) {
+    prebidSdk_ = std::make_unique<Platform::Ads::SimulatedPrebidSdk>();
+    Platform::Ads::PrebidSdk::SetCurrent(prebidSdk_.get());
+  }
 }
 
 void Application::UninstallAdNetworks() {
@@ -201,6 +206,10 @@ void Application::UninstallAdNetworks() {
     Platform::Ads::FallbackSdk::SetCurrent(nullptr);
   }
   fallbackSdk_.reset();
+  if (prebidSdk_ != nullptr && Platform::Ads::PrebidSdk::Current() == prebidSdk_.get()) {
+    Platform::Ads::PrebidSdk::SetCurrent(nullptr);
+  }
+  prebidSdk_.reset();
 }
 
 void Application::InstallPlatform(const std::string& dataDir) {

@@ -36,6 +36,7 @@ class Client;
 namespace Ads {
 class FallbackSdk;
 class MediationSdk;
+class PrebidSdk;
 class NodeAdScreen;
 }
 }  // namespace Platform
@@ -103,6 +104,7 @@ class Application {
   // The simulated ad networks time their answers on the host's clock: made after it, gone before it.
   std::unique_ptr<Platform::Ads::MediationSdk> mediationSdk_;
   std::unique_ptr<Platform::Ads::FallbackSdk> fallbackSdk_;
+  std::unique_ptr<Platform::Ads::PrebidSdk> prebidSdk_;
   // Turns a SIGINT or SIGTERM noted by the handlers (QuitSignals) into the game's quit.
   Engine::Subscription quitOnSignal_;
   bool started_ = false;

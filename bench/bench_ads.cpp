@@ -10,11 +10,13 @@
 #include "game/ads/ad_manager_settings.h"
 #include "game/ads/fallback_ad_manager.h"
 #include "game/ads/mediation_ad_manager.h"
+#include "game/ads/prebid_ad_manager.h"
 #include "game/util/thread_dispatcher.h"
 #include "platform/ads/ad_screen.h"
 #include "platform/ads/node_ad_screen.h"
 #include "platform/ads/simulated_fallback_sdk.h"
 #include "platform/ads/simulated_mediation_sdk.h"
+#include "platform/ads/simulated_prebid_sdk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +36,10 @@ AdManagerSettings Configured() {
   settings._fallbackAndroidBannerAdUnitId = "f/banner";
   settings._fallbackAndroidInterstitialAdUnitId = "f/interstitial";
   settings._fallbackAndroidRewardedAdUnitIds = {"f/rewarded-1", "f/rewarded-2"};
+  settings._prebidAndroidAppId = "p/app";
+  settings._prebidAndroidBannerSlotId = "p/banner";
+  settings._prebidAndroidVideoInterstitialSlotId = "p/interstitial";
+  settings._prebidAndroidRewardedVideoSlotId = "p/rewarded";
   return settings;
 }
 
@@ -49,30 +55,41 @@ struct AdScene {
       std::make_unique<Platform::Ads::SimulatedMediationSdk>();
   std::unique_ptr<Platform::Ads::SimulatedFallbackSdk> fallbackSdk =
       std::make_unique<Platform::Ads::SimulatedFallbackSdk>();
+  std::unique_ptr<Platform::Ads::SimulatedPrebidSdk> prebidSdk = std::make_unique<Platform::Ads::SimulatedPrebidSdk>();
   Engine::Node* node = nullptr;
   MediationAdManager* mediation = nullptr;
   FallbackAdManager* fallback = nullptr;
+  PrebidAdManager* prebid = nullptr;
+  Engine::Subscription startPrebid;
 
   AdScene() {
     AdManager::ADManagerSettings = &settings;
     Platform::Ads::MediationSdk::SetCurrent(mediationSdk.get());
     Platform::Ads::FallbackSdk::SetCurrent(fallbackSdk.get());
+    Platform::Ads::PrebidSdk::SetCurrent(prebidSdk.get());
     FenraStudio::FenraLibs::Utilities::ThreadDispatcher::Init();
     node = host.CreateNode("AdManager");
     mediation = node->AddComponent<MediationAdManager>();
     fallback = node->AddComponent<FallbackAdManager>();
+    prebid = node->AddComponent<PrebidAdManager>();
+    prebid->SetMediationUnits(mediationSdk.get());
+    // The bids go to the mediation units once the mediation network is up.
+    startPrebid = mediation->Initialized.Subscribe([this] { Engine::Spawn(prebid->Init(true, true)); });
     fallback->Init(Platform::Ads::FallbackAdPosition::Bottom, true, true);
     mediation->Init(Platform::Ads::MediationBannerPosition::BottomCenter, true, true, std::nullopt, [](bool) {},
                     false, true);
   }
   ~AdScene() {
     // The adapters go first: they hold subscriptions to their SDKs' events.
+    startPrebid.Reset();
     Engine::Destroy(node);
     host.Step(1.0 / 60);
+    prebidSdk.reset();
     fallbackSdk.reset();
     mediationSdk.reset();
     Platform::Ads::MediationSdk::SetCurrent(nullptr);
     Platform::Ads::FallbackSdk::SetCurrent(nullptr);
+    Platform::Ads::PrebidSdk::SetCurrent(nullptr);
     Platform::Ads::AdScreen::SetCurrent(previousScreen);
     AdManager::ADManagerSettings = nullptr;
     Engine::Log::SetSink(previousSink);
@@ -86,7 +103,8 @@ struct AdScene {
           fallbackSdk->WaitForWorker();
           return mediation->InitializationState() == AdManager::InitState::Initialized &&
                  fallback->InitializationState() == AdManager::InitState::Initialized && mediation->IsInterstitialReady() &&
-                 mediation->IsRewardedReady() && fallback->IsInterstitialReady() && fallback->IsRewardedReady();
+                 mediation->IsRewardedReady() && fallback->IsInterstitialReady() && fallback->IsRewardedReady() &&
+                 prebidSdk->Recorded().answered == 3;
         },
         30.0);
     if (!up) return false;

@@ -1,6 +1,7 @@
 #include "game/ads/fallback_ad_manager.h"
 
 #include "engine/log.h"
+#include "game/ads/ad_log.h"
 #include "game/util/routine_manager.h"
 #include "game/util/routine_manager_extensions.h"
 #include "game/util/thread_dispatcher.h"
@@ -34,25 +35,13 @@ constexpr int kRewardedRetryCap = 6;
 // How long a closed rewarded ad waits for a reward that comes after the close.
 constexpr float kRewardedCloseWaitSeconds = 1.0f;
 
-// The ad library's form: "{class} --> {operation}() --> {message}".
 void LogAd(Engine::LogLevel level, std::string_view operation, std::string_view message) {
-  Engine::Log::Write(level, fmt::format("{} --> {}() --> {}", kName, operation, message));
+  AdLog::Write(level, kName, operation, message);
 }
 void Info(std::string_view operation, std::string_view message) { LogAd(Engine::LogLevel::Info, operation, message); }
 void Error(std::string_view operation, std::string_view message) { LogAd(Engine::LogLevel::Error, operation, message); }
 
-std::string_view StateName(AdManager::InitState state) {
-  switch (state) {
-    case AdManager::InitState::NotInitialized: return "NotInitialized";
-    case AdManager::InitState::Initializing: return "Initializing";
-    case AdManager::InitState::Initialized: return "Initialized";
-  }
-  return "NotInitialized";
-}
-
 std::string_view BoolText(bool value) { return value ? "True" : "False"; }
-
-float BackOffSeconds(int failures, int cap) { return static_cast<float>(1 << std::min(failures, cap)); }
 
 const AdManagerSettings* Settings(std::string_view operation) {
   const AdManagerSettings* settings = AdManager::ADManagerSettings;
@@ -279,7 +268,7 @@ void FallbackAdManager::HandleBannerViewLoadFailed(const FallbackAdError& error)
   const int failures = ++_retryAttemptBannerView;
   Error("HandleBannerViewLoadFailed", "Banner view failed to load an ad with error : " + error.ToString());
   BannerViewLoadFailed.Raise();
-  StartWait(BackOffSeconds(failures, kBannerRetryCap), [this] {
+  StartWait(AdLog::RetryDelaySeconds(failures, kBannerRetryCap), [this] {
     _bannerInitializationState = InitState::NotInitialized;
     RequestBanner(_bannerViewPosition);
   });
@@ -295,7 +284,7 @@ void FallbackAdManager::HandleBannerViewPaid(const AdValue& value) {
 bool FallbackAdManager::TryShowBannerView() {
   constexpr std::string_view kOperation = "TryShowBannerView";
   if (_initializationState != InitState::Initialized) {
-    Engine::Log::Info("{} --> {}() --> {}!", kName, kOperation, StateName(_initializationState));
+    Engine::Log::Info("{} --> {}() --> {}!", kName, kOperation, AdLog::StateName(_initializationState));
     return false;
   }
   if (BannerAdUnitId().empty()) {
@@ -382,7 +371,7 @@ void FallbackAdManager::HandleInterstitialLoadFailure() {
   const int failures = ++_retryAttemptInterstitialAd;
   // The wait starts at the dispatcher's next drain; the state stays Loading until it ends.
   Queue(Engine::WeakRef<FallbackAdManager>(this), [failures](FallbackAdManager& adapter) {
-    adapter.StartWait(BackOffSeconds(failures, kInterstitialRetryCap), [&adapter] {
+    adapter.StartWait(AdLog::RetryDelaySeconds(failures, kInterstitialRetryCap), [&adapter] {
       adapter._interstitialLoadState = LoadState::NotLoaded;
       adapter.RequestInterstitialAd();
     });
@@ -453,7 +442,7 @@ bool FallbackAdManager::IsRewardedReady() const {
 
 void FallbackAdManager::ShowRewardedAd(std::function<void(RewardedAdResult)> callback) {
   if (_initializationState != InitState::Initialized) {
-    Engine::Log::Info("{}() --> {}!", "ShowRewardedAd", StateName(_initializationState));
+    Engine::Log::Info("{}() --> {}!", "ShowRewardedAd", AdLog::StateName(_initializationState));
     if (callback) callback(RewardedAdResult::NotLoaded);
     return;
   }
@@ -556,7 +545,7 @@ void FallbackAdManager::RewardedAdElement::HandleLoadFailure() {
   // The wait starts at the dispatcher's next drain, and a show waiting on this element learns
   // then that there is nothing to show.
   Queue(Engine::WeakRef<FallbackAdManager>(_parent), _index, [failures](RewardedAdElement& element) {
-    element._parent->StartWait(BackOffSeconds(failures, kRewardedRetryCap), [&element] {
+    element._parent->StartWait(AdLog::RetryDelaySeconds(failures, kRewardedRetryCap), [&element] {
       element._rewardedLoadState = LoadState::NotLoaded;
       element.RequestRewardedAd();
     });

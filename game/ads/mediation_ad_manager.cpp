@@ -1,12 +1,12 @@
 #include "game/ads/mediation_ad_manager.h"
 
 #include "engine/log.h"
+#include "game/ads/ad_log.h"
 #include "game/ads/ad_manager_settings.h"
 #include "game/util/routine_manager.h"
 #include "game/util/routine_manager_extensions.h"
 #include "game/util/time_helper.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace FenraStudio::FenraLibs::AdsManager::Core {
@@ -19,18 +19,8 @@ using Names = AdManagerSettings::Names;
 
 constexpr int kRetryExponentCap = 5;
 
-// The ad library's form: "{class} --> {operation}() --> {message}".
 void Write(Engine::LogLevel level, std::string_view operation, std::string_view message) {
-  Engine::Log::Write(level, fmt::format("{0} --> {1}() --> {2}", MediationAdManager::kName, operation, message));
-}
-
-const char* StateName(AdManager::InitState state) {
-  switch (state) {
-    case AdManager::InitState::NotInitialized: return "NotInitialized";
-    case AdManager::InitState::Initializing: return "Initializing";
-    case AdManager::InitState::Initialized: return "Initialized";
-  }
-  return "NotInitialized";
+  AdLog::Write(level, MediationAdManager::kName, operation, message);
 }
 
 // The settings' value, or empty (logged) when no settings are installed.
@@ -64,7 +54,7 @@ std::string MediationAdManager::UnitIdFor(std::string_view operation, std::strin
 }
 
 Engine::RoutineHandle MediationAdManager::RetryAfter(int attempt, std::function<void()> action) {
-  const float delay = static_cast<float>(1 << std::min(attempt, kRetryExponentCap));
+  const float delay = AdLog::RetryDelaySeconds(attempt, kRetryExponentCap);
   return RoutineManagerExtensions::StartRoutine(
       RoutineManager::RunDelayedRoutine(delay, std::move(action), {}, TimeHelper::UnscaledDeltaTimeFunc()), this);
 }
@@ -179,7 +169,7 @@ void MediationAdManager::OnBannerAdClickedEvent() { BannerAdClicked.Raise(); }
 bool MediationAdManager::TryShowBanner() {
   if (_initializationState != InitState::Initialized) {
     Engine::Log::Write(Engine::LogLevel::Warning,
-                       fmt::format("{0} --> {1}() --> {2}!", kName, "TryShowBanner", StateName(_initializationState)));
+                       fmt::format("{0} --> {1}() --> {2}!", kName, "TryShowBanner", AdLog::StateName(_initializationState)));
     return false;
   }
   const std::string unitId = UnitIdFor("TryShowBanner", BannerAdUnitId(), Names::kMediationBannerAdUnitId);
@@ -376,7 +366,7 @@ void MediationAdManager::ShowRewardedAd(std::function<void(RewardedAdResult)> re
   _isRewarded = false;
   if (_initializationState != InitState::Initialized) {
     Engine::Log::Operation(Engine::LogLevel::Warning, "ShowRewardedAd",
-                           fmt::format("{}!", StateName(_initializationState)));
+                           fmt::format("{}!", AdLog::StateName(_initializationState)));
     if (rewardedAdCallback) rewardedAdCallback(RewardedAdResult::NotInitialized);
     return;
   }

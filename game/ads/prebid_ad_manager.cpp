@@ -2,6 +2,7 @@
 
 #include "engine/awaiters.h"
 #include "engine/log.h"
+#include "game/ads/ad_log.h"
 #include "engine/object.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/ad_manager_settings.h"
@@ -28,7 +29,7 @@ using BidResponse = PrebidSdk::BidResponse;
 std::string Operation(std::string_view operation) { return fmt::format("PrebidAdManager --> {}", operation); }
 
 void Log(Engine::LogLevel level, std::string_view operation, std::string_view message) {
-  Engine::Log::Operation(level, Operation(operation), message);
+  AdLog::Write(level, "PrebidAdManager", operation, message);
 }
 
 // Whether the identifier is set; an empty one is logged by its setting's name.
