@@ -3,6 +3,7 @@
 #include "engine/awaiters.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/task_scope.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
 #include "game/data/item_extensions.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace FenraStudio::FenraLibs::AdsManager::CustomizableScripts {
 namespace {
@@ -90,6 +92,16 @@ void MyAdManager::ShowBanner() {
 
 void MyAdManager::HideBanner() {
   if (Platform::AdNetwork* network = Platform::AdNetwork::Current()) network->HideBanner();
+}
+
+void MyAdManager::DestroyBanner() { HideBanner(); }
+
+void MyAdManager::ShowInterstitial(std::function<void(bool)> onComplete) {
+  Engine::Spawn(ShowInterstitialAsync(std::move(onComplete)));
+}
+
+void MyAdManager::ShowRewardedAd(std::function<void(RewardedAdResult)> onComplete) {
+  Engine::Spawn(ShowRewardedAdAsync(std::move(onComplete)));
 }
 
 Engine::Task<bool> MyAdManager::ShowInterstitialAsync(std::function<void(bool)> onComplete) {

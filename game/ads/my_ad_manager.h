@@ -22,9 +22,13 @@ class MyAdManager : public SingletonBehaviour<MyAdManager, SingleInstanceRule::L
 
   static void ShowBanner();
   static void HideBanner();
+  static void DestroyBanner();
   // True when an interstitial was shown; the callback (may be empty) gets the same answer.
   static Engine::Task<bool> ShowInterstitialAsync(std::function<void(bool)> onComplete = {});
   static Engine::Task<RewardedAdResult> ShowRewardedAdAsync(std::function<void(RewardedAdResult)> onComplete = {});
+  // The same without a result to await: the answer reaches the callback (may be empty) only.
+  static void ShowInterstitial(std::function<void(bool)> onComplete = {});
+  static void ShowRewardedAd(std::function<void(RewardedAdResult)> onComplete = {});
 
  protected:
   void OnSingletonAwake() override;
