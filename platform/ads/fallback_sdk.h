@@ -17,7 +17,8 @@ namespace Platform::Ads {
 // it to the main thread itself. Each load calls its completion exactly once, with an ad or with an
 // error. After each show of an ad that could be shown there comes a failed-to-show event or a
 // closed event, and for a rewarded ad that earned its reward a reward callback, which may come
-// after the closed event. A handler set to none (or an ad destroyed) is not called any more.
+// after the closed event. An ad that opens records its impression; a click on it comes while it
+// shows. A handler set to none (or an ad destroyed) is not called any more.
 // A load call may throw when the SDK rejects it; nothing else throws.
 
 // A new ad request: the SDK's default targeting.
@@ -71,6 +72,8 @@ struct FallbackFullScreenEvents {
   std::function<void()> closed;
   std::function<void(const FallbackAdError&)> failedToShow;
   std::function<void(const FallbackAdValue&)> paid;
+  std::function<void()> impressionRecorded;
+  std::function<void()> clicked;
 };
 
 // A banner view. A view that loads an ad shows it at once (hide it to keep it out of sight); a

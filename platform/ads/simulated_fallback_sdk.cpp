@@ -162,6 +162,9 @@ class SimulatedFallbackSdk::FullScreenShow : public std::enable_shared_from_this
   }
   bool Showable() const { return !shown_ && !destroyed_; }
   void MarkShown() { shown_ = true; }
+  // Between its opening and its end.
+  bool OnScreen() const { return onScreen_ && !destroyed_; }
+  void SetOnScreen(bool onScreen) { onScreen_ = onScreen; }
   void MarkDestroyed() {
     StoreEvents({});
     destroyed_ = true;
@@ -181,6 +184,7 @@ class SimulatedFallbackSdk::FullScreenShow : public std::enable_shared_from_this
   const std::string format_;
   const std::string responseInfo_;
   bool shown_ = false;
+  bool onScreen_ = false;
   bool destroyed_ = false;
   mutable std::mutex mutex_;
   FallbackFullScreenEvents events_;
@@ -338,6 +342,17 @@ void SimulatedFallbackSdk::ClickBanner() {
   });
 }
 
+void SimulatedFallbackSdk::ClickFullScreen(const std::string& adUnitId) {
+  std::erase_if(fullScreenAds_, [](const std::weak_ptr<FullScreenShow>& ad) { return ad.expired(); });
+  for (const std::weak_ptr<FullScreenShow>& weak : fullScreenAds_) {
+    const std::shared_ptr<FullScreenShow> ad = weak.lock();
+    if (!ad || ad->AdUnitId() != adUnitId || !ad->OnScreen()) continue;
+    Raise([ad] {
+      if (auto clicked = ad->Events().clicked) clicked();
+    });
+  }
+}
+
 void SimulatedFallbackSdk::ExpireAds(const std::string& adUnitId) {
   std::erase_if(fullScreenAds_, [](const std::weak_ptr<FullScreenShow>& ad) { return ad.expired(); });
   for (const std::weak_ptr<FullScreenShow>& weak : fullScreenAds_) {
@@ -414,8 +429,10 @@ void SimulatedFallbackSdk::Show(const std::shared_ptr<FullScreenShow>& ad,
   Raise([ad, paid] {
     const FallbackFullScreenEvents events = ad->Events();
     if (events.opened) events.opened();
+    if (events.impressionRecorded) events.impressionRecorded();
     if (events.paid) events.paid(paid);
   });
+  ad->SetOnScreen(true);
 
   // Main thread only: whichever of the time running out and the player's close comes first ends it.
   struct Run {
@@ -427,6 +444,7 @@ void SimulatedFallbackSdk::Show(const std::shared_ptr<FullScreenShow>& ad,
   auto end = [this, ad, run, outcome, reward, earned = std::move(earned)](bool byPlayer) {
     if (run->ended) return;
     run->ended = true;
+    ad->SetOnScreen(false);
     AdScreen* screen = AdScreen::Current();
     if (!byPlayer && run->screenId && screen != nullptr) screen->HideFullScreen(*run->screenId);
     const bool rewards = earned && outcome.earnsReward && !byPlayer;

@@ -22,7 +22,8 @@ namespace Platform::Ads {
 //  - Each unit takes its load and show outcomes from its script, one per load or show, and the
 //    defaults once the script is used up. The published test units (fallback_test_units.h)
 //    always fill.
-//  - A banner view that loads shows itself; a shown full-screen ad raises opened and paid, then,
+//  - A banner view that loads shows itself; a shown full-screen ad raises opened, impression
+//    recorded and paid, then,
 //    once its time is up or the player closes it early, closed; a rewarded ad that earns its
 //    reward (never when the player closed it early) grants it before closed or the scripted time
 //    after it.
@@ -82,6 +83,8 @@ class SimulatedFallbackSdk final : public FallbackSdk {
   void ScriptShows(const std::string& adUnitId, std::vector<ShowOutcome> outcomes);
   // Raises the clicked event of the newest banner view.
   void ClickBanner();
+  // Raises the clicked event of the unit's full-screen ads that are on screen now.
+  void ClickFullScreen(const std::string& adUnitId);
   // The unit's loaded full-screen ads expire: they can no longer be shown.
   void ExpireAds(const std::string& adUnitId);
 

@@ -297,6 +297,27 @@ TEST_F(SimulatedFallbackSdkTest, AnAppOpenAdLoadsShowsAndCloses) {
   EXPECT_FALSE(ad->CanShowAd());
 }
 
+TEST_F(SimulatedFallbackSdkTest, AShownAdRecordsItsImpressionAndRaisesClicksOnlyWhileOnScreen) {
+  Recorder recorder;
+  std::shared_ptr<Platform::Ads::FallbackAppOpenAd> ad;
+  sdk->LoadAppOpenAd("unit-o", {}, [&](std::shared_ptr<Platform::Ads::FallbackAppOpenAd> loaded, auto) { ad = loaded; });
+  Run(0.3);
+  ASSERT_TRUE(ad);
+  FallbackFullScreenEvents events = Recording(recorder);
+  events.impressionRecorded = [&recorder] { recorder.Add("impression"); };
+  events.clicked = [&recorder] { recorder.Add("clicked"); };
+  ad->SetEvents(events);
+  sdk->ClickFullScreen("unit-o");  // loaded, not shown yet
+  ad->Show();
+  Run(0.1);
+  sdk->ClickFullScreen("unit-other");
+  sdk->ClickFullScreen("unit-o");
+  Run(1.0);
+  sdk->ClickFullScreen("unit-o");  // closed
+  Run(0.1);
+  EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"opened", "impression", "paid 1500 USD", "clicked", "closed"}));
+}
+
 TEST_F(SimulatedFallbackSdkTest, AnExpiredOrDestroyedAdCannotBeShownAndADestroyedAdRaisesNothing) {
   Recorder loads;
   std::shared_ptr<FallbackRewardedAd> expired = Load<FallbackRewardedAd>("unit-r", loads);
