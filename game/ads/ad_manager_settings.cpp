@@ -37,6 +37,7 @@ const char* const AdManagerSettings::FallbackRewardedAdTestID = Platform::Ads::k
 AdManagerSettings AdManagerSettings::FromSettings(const Engine::Settings& settings) {
   AdManagerSettings values;
   values._mediationSdkKey = settings.GetString(Names::kMediationSdkKey);
+  values._mediationNetworkName = settings.GetString(Names::kMediationNetworkName);
   values._mediationAndroidBannerAdUnitId = settings.GetString(Names::kMediationBannerAdUnitId);
   values._mediationAndroidInterstitialAdUnitId = settings.GetString(Names::kMediationInterstitialAdUnitId);
   values._mediationAndroidRewardedAdUnitId = settings.GetString(Names::kMediationRewardedAdUnitId);

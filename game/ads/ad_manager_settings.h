@@ -24,6 +24,7 @@ class AdManagerSettings {
   // The setting names, as assets/settings.json and the README list them.
   struct Names {
     static constexpr const char* kMediationSdkKey = "mediationSdkKey";
+    static constexpr const char* kMediationNetworkName = "mediationNetworkName";
     static constexpr const char* kMediationBannerAdUnitId = "mediationBannerAdUnitId";
     static constexpr const char* kMediationInterstitialAdUnitId = "mediationInterstitialAdUnitId";
     static constexpr const char* kMediationRewardedAdUnitId = "mediationRewardedAdUnitId";
@@ -43,6 +44,8 @@ class AdManagerSettings {
   static AdManagerSettings FromSettings(const Engine::Settings& settings);
 
   const std::string& MediationSdkKey() const { return _mediationSdkKey; }
+  // The mediation network's name, as the revenue event reports it.
+  const std::string& MediationNetworkName() const { return _mediationNetworkName; }
   const std::string& MediationBannerAdUnitId() const { return _mediationAndroidBannerAdUnitId; }
   const std::string& MediationInterstitialAdUnitId() const { return _mediationAndroidInterstitialAdUnitId; }
   const std::string& MediationRewardedAdUnitId() const { return _mediationAndroidRewardedAdUnitId; }
@@ -61,6 +64,7 @@ class AdManagerSettings {
   bool IsFallbackTestModeActive() const { return _isFallbackTestModeActive; }
 
   std::string _mediationSdkKey;
+  std::string _mediationNetworkName;
   std::string _mediationAndroidBannerAdUnitId;
   std::string _mediationAndroidInterstitialAdUnitId;
   std::string _mediationAndroidRewardedAdUnitId;

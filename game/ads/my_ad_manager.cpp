@@ -4,9 +4,9 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/task_scope.h"
+#include "game/ads/remove_ads.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
-#include "game/data/item_extensions.h"
 #include "platform/ad_network.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -18,9 +18,7 @@
 namespace FenraStudio::FenraLibs::AdsManager::CustomizableScripts {
 namespace {
 
-using Fenra::Extensions::Database::ExtensionMethods::Count;
-
-bool OwnsRemoveAds() { return Count(ItemType::RemoveAds) == 1; }
+using FenraStudio::FenraLibs::AdsManager::OwnsRemoveAds;
 
 void RestoreVolume() {
   if (auto* audio = Platform::Audio::Current()) audio->SetListenerVolume(1.0f);

@@ -2,6 +2,7 @@
 #include "engine/prefs_store.h"
 #include "game/ads/fenra_gdpr_manager.h"
 #include "game/ads/my_ad_manager.h"
+#include "game/ads/remove_ads.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
 #include "game/data/database.h"
@@ -103,6 +104,27 @@ TEST_F(AdsTest, RemoveAdsOwnersSeeNoInterstitialOrBanner) {
   EXPECT_TRUE(network_.BannerVisible());
   MyAdManager::HideBanner();
   EXPECT_FALSE(network_.BannerVisible());
+}
+
+TEST_F(AdsTest, RemoveAdsIsOwnedFromACountOfOneForTheBannerAndTheInterstitial) {
+  const struct {
+    int count;
+    bool owned;
+  } cases[] = {{0, false}, {1, true}, {2, true}};
+  main_->nextIndex = 50;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    SetCount(ItemType::RemoveAds, c.count);
+    EXPECT_EQ(FenraStudio::FenraLibs::AdsManager::OwnsRemoveAds(), c.owned);
+    Fenra::PrefsHelper::SetLastInterstitialTime(0);
+    network_.SetInterstitialReady(true);
+    auto task = MyAdManager::ShowInterstitialAsync();
+    Finish(task);
+    EXPECT_EQ(task.Get(), !c.owned);
+    MyAdManager::ShowBanner();
+    EXPECT_EQ(network_.BannerVisible(), !c.owned);
+    MyAdManager::HideBanner();
+  }
 }
 
 TEST_F(AdsTest, RewardedOfflineFailsToLoadAtOnce) {
