@@ -13,16 +13,7 @@
 
 namespace {
 
-// The dumped node at the path, or null.
-const nlohmann::json* FindDumped(const nlohmann::json& nodes, const std::string& path) {
-  for (const auto& node : nodes) {
-    if (node.value("path", "") == path) return &node;
-    if (node.contains("children")) {
-      if (const nlohmann::json* found = FindDumped(node["children"], path)) return found;
-    }
-  }
-  return nullptr;
-}
+using AppTests::FindDumped;
 
 // A headless run that starts with the ad demo: the loader hands over to the demo scene, and with
 // the device offline the rewarded button's answer shows in the message popup.
