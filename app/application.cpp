@@ -110,6 +110,11 @@ Application::~Application() {
 }
 
 bool Application::Start(std::string& error) {
+  const char* firstScene = Fenra::Scenes::StartSceneFor(options_.scene);
+  if (firstScene == nullptr) {
+    error = "unknown scene \"" + options_.scene + "\"";
+    return false;
+  }
   // First, so that a machine without a display hears of it before anything else happens.
   if (!options_.headless && window_ == nullptr) {
     auto window = std::make_unique<WindowSession>();
@@ -176,7 +181,7 @@ bool Application::Start(std::string& error) {
   Engine::SceneLoader::SetCurrent(scenes_.get());
   Fenra::Scenes::RegisterScenes(*scenes_);
   FenraStudio::FenraLibs::Utilities::ThreadDispatcher::Init();
-  scenes_->LoadScene(Fenra::Scenes::kSplashScene);
+  scenes_->LoadScene(firstScene);
   started_ = true;
   return true;
 }

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "game/scenes/scenes.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -30,6 +32,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");
   auto* langOpt = cli.add_option("--language", language, "Device language number");
   auto* nowOpt = cli.add_option("--now", now, "Local clock start, YYYY-MM-DDTHH:MM:SS");
+  cli.add_option("--scene", options.scene, "Start with the scene NAME instead of the game: game or ad-demo (the ad demo)");
   cli.add_option("--frames", options.frames, "Without a script: frames to run before quitting (default: headless until the main menu, in the window until it is closed)")
       ->check(CLI::NonNegativeNumber);
   try {
@@ -37,6 +40,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   } catch (const CLI::ParseError& e) {
     exitCode = e.get_exit_code();
     message = exitCode == 0 ? cli.help() : std::string(e.what()) + "\nRun with --help for the options.";
+    return std::nullopt;
+  }
+  if (Fenra::Scenes::StartSceneFor(options.scene) == nullptr) {
+    std::string known;
+    for (const std::string& name : Fenra::Scenes::StartSceneNames()) known += (known.empty() ? "" : ", ") + name;
+    message = "--scene: unknown scene \"" + options.scene + "\"; the known scenes are: " + known;
+    exitCode = 2;
     return std::nullopt;
   }
   if (*scriptOpt) options.script = script;
@@ -51,6 +61,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       exitCode = 2;
       return std::nullopt;
     }
+  }
+  // A headless run without a script plays the game's start-up to the main menu; another scene has
+  // no such end.
+  if (options.headless && options.scene != "game" && !options.script && options.frames == 0) {
+    message = "--scene " + options.scene + ": a headless run of this scene needs --script or --frames";
+    exitCode = 2;
+    return std::nullopt;
   }
   return options;
 }

@@ -25,6 +25,9 @@ struct Options {
   int frames = 0;
   // In the window: draw with the software renderer even where an accelerated one exists.
   bool software = false;
+  // The scene the run starts with, by its start name (Fenra::Scenes::kStartScenes): "game" (the
+  // splash, the game's own start) unless the command line names another.
+  std::string scene = "game";
 };
 
 // Parses the arguments. On a bad command line, returns none with the message (or the help text)

@@ -40,6 +40,7 @@
 #include "game/popups/connection_failed_canvas.h"
 #include "game/popups/popups_prefab.h"
 #include "game/popups/quit_game_canvas.h"
+#include "game/scenes/ad_demo/ad_demo_prefab.h"
 #include "game/scenes/fenra_splash_controller.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/tutorial/tutorial_manager_prefab.h"
@@ -198,9 +199,25 @@ void BuildMainScene(Engine::Host& host) {
   ConnectServices(host.CreateNode("GameManager")->AddComponent<GameManager>(), buttons);
 }
 
+const char* StartSceneFor(std::string_view name) {
+  for (const StartScene& start : kStartScenes) {
+    if (name == start.name) return start.scene;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> StartSceneNames() {
+  std::vector<std::string> names;
+  for (const StartScene& start : kStartScenes) names.emplace_back(start.name);
+  return names;
+}
+
 void RegisterScenes(Engine::SceneLoader& loader) {
   loader.Register(kSplashScene, BuildSplashScene);
   loader.Register(kMainScene, BuildMainScene);
+  namespace Demo = FenraStudio::FenraLibs::AdsManager::Demo::Scripts;
+  loader.Register(kAdDemoLoaderScene, [](Engine::Host& host) { Demo::BuildAdDemoLoaderScene(host); });
+  loader.Register(kAdDemoScene, [](Engine::Host& host) { Demo::BuildAdDemoScene(host); });
 }
 
 }  // namespace Fenra::Scenes

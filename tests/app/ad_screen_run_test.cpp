@@ -14,18 +14,8 @@
 
 namespace {
 
+using AppTests::FindDumped;
 using Platform::Ads::AdScreen;
-
-// The dumped node at the path, or null.
-const nlohmann::json* FindDumped(const nlohmann::json& nodes, const std::string& path) {
-  for (const auto& node : nodes) {
-    if (node.value("path", "") == path) return &node;
-    if (node.contains("children")) {
-      if (const nlohmann::json* found = FindDumped(node["children"], path)) return found;
-    }
-  }
-  return nullptr;
-}
 
 // A run of the real game shows the simulated networks' ads on its own screen, above the scenes and
 // across their changes, where a script sees them and closes a full-screen ad with a tap.

@@ -176,4 +176,15 @@ class MenuRunTest : public ::testing::Test {
   std::unique_ptr<App::Application> app_;
 };
 
+// The node of a `dump` tree's "nodes" at the path, or null.
+inline const nlohmann::json* FindDumped(const nlohmann::json& nodes, const std::string& path) {
+  for (const auto& node : nodes) {
+    if (node.value("path", "") == path) return &node;
+    if (node.contains("children")) {
+      if (const nlohmann::json* found = FindDumped(node["children"], path)) return found;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace AppTests
