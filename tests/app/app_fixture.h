@@ -177,6 +177,17 @@ class MenuRunTest : public ::testing::Test {
 };
 
 // The node of a `dump` tree's "nodes" at the path, or null.
+// How many analytics events of that name a run in the data directory has logged so far.
+inline int AnalyticsEventCount(const std::filesystem::path& dataDir, const std::string& name) {
+  int count = 0;
+  std::ifstream lines(dataDir / "analytics.jsonl");
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+    if (event.is_object() && event.value("name", "") == name) ++count;
+  }
+  return count;
+}
+
 inline const nlohmann::json* FindDumped(const nlohmann::json& nodes, const std::string& path) {
   for (const auto& node : nodes) {
     if (node.value("path", "") == path) return &node;

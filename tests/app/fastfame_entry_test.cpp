@@ -4,7 +4,6 @@
 // content is the test's own.
 #include "app/application.h"
 #include "app/script_runner.h"
-#include "engine/data_directory.h"
 #include "engine/date_time.h"
 #include "engine/host.h"
 #include "engine/node.h"
@@ -25,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,8 +36,6 @@ constexpr const char* kFastFameButton = "MainMenu/MenuCanvas/HomePage/FastFameMo
 constexpr const char* kEntryCanvas = "GameModes/FastFameGameMode/InitialCanvas";
 constexpr const char* kPlayButton = "GameModes/FastFameGameMode/InitialCanvas/Screen/PlayButton";
 constexpr int kRefillSeconds = 20;
-
-std::string ReadText(const std::filesystem::path& file) { return Engine::ReadFile(file).value_or(""); }
 
 // A FastFame level of three steps with three wrong answers each.
 nlohmann::ordered_json Level(int index) {
@@ -93,15 +89,7 @@ class FastFameEntryRunTest : public ::testing::Test {
     return node != nullptr ? node->GetComponent<Fenra::GameMode::GameMode>() : nullptr;
   }
 
-  int AnalyticsCount(const std::string& name) const {
-    int count = 0;
-    std::istringstream lines(ReadText(dir_.Path() / "data" / "analytics.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-      if (event.is_object() && event.value("name", "") == name) ++count;
-    }
-    return count;
-  }
+  int AnalyticsCount(const std::string& name) const { return AppTests::AnalyticsEventCount(dir_.Path() / "data", name); }
 
   TestSupport::TempDirectory dir_;
   TestSupport::ScopedEnvironment environment_;

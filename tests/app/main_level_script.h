@@ -108,15 +108,7 @@ class LoopbackMainRunTest : public ::testing::Test {
     ASSERT_TRUE(result.ok) << result.message;
   }
   // How many analytics events of that name the run has logged.
-  int EventCount(const std::string& name) const {
-    int count = 0;
-    std::istringstream lines(ReadText(dir_.Path() / "data" / "analytics.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-      if (event.is_object() && event.value("name", "") == name) ++count;
-    }
-    return count;
-  }
+  int EventCount(const std::string& name) const { return AppTests::AnalyticsEventCount(dir_.Path() / "data", name); }
 
   TestSupport::TempDirectory dir_;
   TestSupport::LoopbackGameServer server_;

@@ -95,15 +95,7 @@ class WheelModeRunTest : public ::testing::Test {
 
   float WheelZ() const { return wheel_->wheelGroup.Get()->LocalEulerAngles().z; }
 
-  int AnalyticsCount(const std::string& name) const {
-    std::ifstream file(dir_.Path() / "data" / "analytics.jsonl");
-    int found = 0;
-    for (std::string line; std::getline(file, line);) {
-      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-      if (event.is_object() && event.value("name", "") == name) ++found;
-    }
-    return found;
-  }
+  int AnalyticsCount(const std::string& name) const { return AppTests::AnalyticsEventCount(dir_.Path() / "data", name); }
 
   void Tap() { Run(std::string("tap ") + kSpin + "\n"); }
 
