@@ -1,27 +1,35 @@
 #include "game/ads/my_ad_manager.h"
 
-#include "engine/awaiters.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/settings.h"
 #include "engine/task_scope.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/app_open_ad_manager.h"
+#include "game/ads/fenra_gdpr_manager.h"
 #include "game/ads/remove_ads.h"
+#include "game/core/pref_keys.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
-#include "platform/ad_network.h"
+#include "game/util/routine_manager.h"
+#include "game/util/wait_and_do_util.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 
-#include <memory>
-#include <optional>
 #include <utility>
 
 namespace FenraStudio::FenraLibs::AdsManager::CustomizableScripts {
 namespace {
 
-using FenraStudio::FenraLibs::AdsManager::OwnsRemoveAds;
+using Core::AdManager;
+using Core::AppOpenAdManager;
 
-void RestoreVolume() {
-  if (auto* audio = Platform::Audio::Current()) audio->SetListenerVolume(1.0f);
+// How long the safe exit holds once the fallback network has started (scaled seconds).
+constexpr float kSafeResumeSeconds = 5.0f;
+
+void SetVolume(float volume) {
+  if (auto* audio = Platform::Audio::Current()) audio->SetListenerVolume(volume);
 }
 
 bool Online() {
@@ -29,125 +37,158 @@ bool Online() {
   return device != nullptr && device->InternetReachable();
 }
 
-// Where an ad network's answer, which may come on its own thread, lands on the main thread.
-// Made on the main thread, so that it knows the way back there.
-template <class T>
-struct Pending {
-  std::optional<T> result;
-  Engine::MainThreadHandle main;
-};
+bool NoRemoveAds() { return !OwnsRemoveAds(); }
 
-template <class T>
-void Deliver(const std::shared_ptr<Pending<T>>& pending, T value) {
-  pending->main.Post([pending, value] { pending->result = value; });
+// The saved do-not-sell choice; absent or of another kind counts as not set.
+bool SavedDoNotSell() {
+  const Engine::PrefsStore* prefs = Engine::PrefsStore::Current();
+  return prefs != nullptr && prefs->GetInt(Fenra::PrefKeys::DoNotSell, 0) != 0;
 }
 
-RewardedAdResult ToResult(Platform::AdNetwork::RewardedOutcome outcome) {
-  switch (outcome) {
-    case Platform::AdNetwork::RewardedOutcome::Rewarded: return RewardedAdResult::Rewarded;
-    case Platform::AdNetwork::RewardedOutcome::Cancelled: return RewardedAdResult::Cancelled;
-    case Platform::AdNetwork::RewardedOutcome::FailedToDisplay: return RewardedAdResult::FailedToDisplay;
-    case Platform::AdNetwork::RewardedOutcome::FailedToLoad: return RewardedAdResult::FailedToLoad;
-    case Platform::AdNetwork::RewardedOutcome::NotLoaded: return RewardedAdResult::NotLoaded;
-  }
-  return RewardedAdResult::NotLoaded;
+// The consent service gives no separate can-request-ads answer: ads start with consent once the
+// consent flow has released ad start-up.
+bool ConsentGiven() {
+  const auto* consent = GDPR::FenraGdprManager::instance;
+  return consent != nullptr && consent->isInitAdManagerCalled;
+}
+
+// Whether the interstitial may be asked of the facade: the remote gate first (it books the play
+// time when it passes), then the wallet.
+bool InterstitialAllowed() {
+  auto* remote = Fenra::RemoteConfigManager::Instance();
+  if (remote == nullptr || !remote->CanShowInterstitial()) return false;
+  return !OwnsRemoveAds();
 }
 
 }  // namespace
 
-void MyAdManager::OnSingletonAwake() { GetNode()->SetDontDestroyOnLoad(true); }
+void MyAdManager::OnSingletonAwake() {
+  GetNode()->SetDontDestroyOnLoad(true);
+  adManagerSettings = Core::AdManagerSettings::FromSettings(Engine::Settings::Current());
+}
 
 void MyAdManager::Initialize() {
-  Platform::AdNetwork* network = Platform::AdNetwork::Current();
-  if (network == nullptr) {
-    Engine::Log::Operation(Engine::LogLevel::Warning, "MyAdManager.Initialize", "no ad network");
+  AdManager* facade = AdManager::Instance();
+  if (facade == nullptr) {
+    Engine::Log::Operation(Engine::LogLevel::Warning, "MyAdManager.Initialize", "no ad network facade");
     return;
   }
   if (initialized_) return;
   initialized_ = true;
-  network->Initialize([main = Engine::MainThreadHandle()](bool ok) {
-    main.Post([ok] {
-      Platform::AdNetwork* net = Platform::AdNetwork::Current();
-      if (!ok || net == nullptr) {
-        Engine::Log::Operation(Engine::LogLevel::Error, "MyAdManager.Initialize", "the ad network did not start");
-        return;
-      }
-      // Full-screen ads are loaded only for players without the remove-ads item.
-      if (!OwnsRemoveAds()) net->LoadInterstitial();
-      net->LoadRewarded();
-    });
-  });
+  facade->Init(adManagerSettings, AdManager::BannerPosition::BottomCenter, Engine::Color{1, 1, 1, 0}, NoRemoveAds,
+               NoRemoveAds, NoRemoveAds, NoRemoveAds,
+               [] {
+                 const auto* remote = Fenra::RemoteConfigManager::Instance();
+                 return remote != nullptr ? remote->InterstitialCap : 0;
+               },
+               [](bool mute) { SetVolume(mute ? 0.0f : 1.0f); }, SavedDoNotSell(), ConsentGiven());
+  fallbackInitialized_ = facade->FallbackAdInitialized.Subscribe([this] { FallbackAdInitialized(); });
+}
+
+void MyAdManager::FallbackAdInitialized() {
+  AddAppOpenAds();
+  EnableSafeResume();
+}
+
+void MyAdManager::AddAppOpenAds() {
+  if (GetNode()->GetComponent<AppOpenAdManager>() == nullptr) GetNode()->AddComponent<AppOpenAdManager>();
+}
+
+void MyAdManager::EnableSafeResume() {
+  AppOpenAdManager::IsSafeExit = true;
+  if (auto* runner = Utilities::RoutineManager::Instance()) {
+    Utilities::WaitAndDoUtil::WaitAndDo(*runner, kSafeResumeSeconds, [] { AppOpenAdManager::IsSafeExit = false; });
+  }
 }
 
 void MyAdManager::ShowBanner() {
   if (OwnsRemoveAds()) return;
   auto* remote = Fenra::RemoteConfigManager::Instance();
   if (remote == nullptr || !remote->CanShowBanner()) return;
-  Platform::AdNetwork* network = Platform::AdNetwork::Current();
-  if (network == nullptr || !network->Initialized()) return;
-  network->ShowBanner("bottom-center");
+  if (AdManager* facade = AdManager::Instance()) facade->ShowBanner();
 }
 
 void MyAdManager::HideBanner() {
-  if (Platform::AdNetwork* network = Platform::AdNetwork::Current()) network->HideBanner();
+  if (AdManager* facade = AdManager::Instance()) facade->HideBanner();
 }
 
-void MyAdManager::DestroyBanner() { HideBanner(); }
+void MyAdManager::DestroyBanner() {
+  if (AdManager* facade = AdManager::Instance()) facade->DestroyBanner();
+}
 
 void MyAdManager::ShowInterstitial(std::function<void(bool)> onComplete) {
-  Engine::Spawn(ShowInterstitialAsync(std::move(onComplete)));
-}
-
-void MyAdManager::ShowRewardedAd(std::function<void(RewardedAdResult)> onComplete) {
-  Engine::Spawn(ShowRewardedAdAsync(std::move(onComplete)));
+  AdManager* facade = InterstitialAllowed() ? AdManager::Instance() : nullptr;
+  if (facade == nullptr) {
+    SetVolume(1.0f);
+    if (onComplete) onComplete(false);
+    return;
+  }
+  facade->ShowInterstitial([onComplete = std::move(onComplete)](bool shown) {
+    SetVolume(1.0f);
+    if (onComplete) onComplete(shown);
+  });
 }
 
 Engine::Task<bool> MyAdManager::ShowInterstitialAsync(std::function<void(bool)> onComplete) {
-  auto* remote = Fenra::RemoteConfigManager::Instance();
-  Platform::AdNetwork* network = Platform::AdNetwork::Current();
-  const bool allowed = remote != nullptr && remote->CanShowInterstitial() && !OwnsRemoveAds();
-  if (!allowed || network == nullptr || !network->InterstitialReady()) {
-    RestoreVolume();
+  AdManager* facade = InterstitialAllowed() ? AdManager::Instance() : nullptr;
+  if (facade == nullptr) {
+    SetVolume(1.0f);
     if (onComplete) onComplete(false);
     co_return false;
   }
-  auto pending = std::make_shared<Pending<bool>>();
-  network->ShowInterstitial([pending](bool shown) { Deliver(pending, shown); });
-  Engine::WaitUntil closed([pending] { return pending->result.has_value(); });
-  co_await closed;
-  const bool shown = *pending->result;
-  if (shown && remote != nullptr) remote->InterstitialEvent();
-  if (Platform::AdNetwork* net = Platform::AdNetwork::Current()) net->LoadInterstitial();
-  RestoreVolume();
+  const bool shown = co_await facade->ShowInterstitialAsync();
+  if (shown) {
+    if (auto* remote = Fenra::RemoteConfigManager::Instance()) remote->InterstitialEvent();
+  }
+  SetVolume(1.0f);
   if (onComplete) onComplete(shown);
   co_return shown;
 }
 
+void MyAdManager::ShowRewardedAd(std::function<void(RewardedAdResult)> onComplete) {
+  AdManager* facade = Online() ? AdManager::Instance() : nullptr;
+  if (facade == nullptr) {
+    if (onComplete) onComplete(RewardedAdResult::FailedToLoad);
+    return;
+  }
+  facade->ShowRewardedAd(std::move(onComplete));
+}
+
 Engine::Task<RewardedAdResult> MyAdManager::ShowRewardedAdAsync(std::function<void(RewardedAdResult)> onComplete) {
-  Platform::AdNetwork* network = Platform::AdNetwork::Current();
-  if (!Online()) {
+  AdManager* facade = Online() ? AdManager::Instance() : nullptr;
+  if (facade == nullptr) {
     if (onComplete) onComplete(RewardedAdResult::FailedToLoad);
     co_return RewardedAdResult::FailedToLoad;
   }
-  if (network == nullptr || !network->Initialized()) {
-    if (onComplete) onComplete(RewardedAdResult::NotInitialized);
-    co_return RewardedAdResult::NotInitialized;
-  }
-  auto pending = std::make_shared<Pending<RewardedAdResult>>();
-  network->ShowRewarded(
-      [pending](Platform::AdNetwork::RewardedOutcome outcome) { Deliver(pending, ToResult(outcome)); });
-  Engine::WaitUntil closed([pending] { return pending->result.has_value(); });
-  co_await closed;
-  const RewardedAdResult result = *pending->result;
+  const RewardedAdResult result = co_await facade->ShowRewardedAdAsync();
   if (result == RewardedAdResult::Rewarded) {
-    auto* remote = Fenra::RemoteConfigManager::Instance();
+    const auto* remote = Fenra::RemoteConfigManager::Instance();
     if (remote != nullptr && remote->rewardedCapActive == 1) {
       Fenra::PrefsHelper::SetLastInterstitialTime(Fenra::PrefsHelper::PlayTime());
     }
   }
-  if (Platform::AdNetwork* net = Platform::AdNetwork::Current()) net->LoadRewarded();
   if (onComplete) onComplete(result);
   co_return result;
+}
+
+bool MyAdManager::IsBannerViewVisible() {
+  const AdManager* facade = AdManager::Instance();
+  return facade != nullptr && facade->IsBannerViewVisible;
+}
+
+bool MyAdManager::ShouldDisplayBannerView() {
+  const AdManager* facade = AdManager::Instance();
+  return facade != nullptr && facade->ShouldDisplayBannerView;
+}
+
+bool MyAdManager::IsInterstitialAdReady() {
+  const AdManager* facade = AdManager::Instance();
+  return facade != nullptr && facade->IsInterstitialAdReady();
+}
+
+bool MyAdManager::IsRewardedAdReady() {
+  const AdManager* facade = AdManager::Instance();
+  return facade != nullptr && facade->IsRewardedAdReady();
 }
 
 }  // namespace FenraStudio::FenraLibs::AdsManager::CustomizableScripts

@@ -53,5 +53,7 @@ inline constexpr std::string_view LastPopularityPointRanksModule = "lastPopulari
 inline constexpr std::string_view SpecialAvatarCanvasShowLevel = "SpecialAvatarCanvasShowLevel";
 // The identifier of the game-server device login, made on the first login and kept from then on.
 inline constexpr std::string_view DeviceId = "deviceid";
+// The player's do-not-sell choice of the consent flow: 1 when set; absent means not set.
+inline constexpr std::string_view DoNotSell = "com.fenragdpr.doNotSell";
 
 }  // namespace Fenra::PrefKeys

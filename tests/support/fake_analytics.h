@@ -28,7 +28,14 @@ class FakeAnalytics final : public Platform::Analytics {
 
   void LogEvent(const std::string& name, const Parameters& parameters = {}) override {
     std::lock_guard lock(mutex_);
+    if (std::find(ignored_.begin(), ignored_.end(), name) != ignored_.end()) return;
     events_.push_back({name, parameters});
+  }
+  // Events of that name are no longer kept (a test of the game's own events under the ad
+  // networks' revenue events, say).
+  void Ignore(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    ignored_.push_back(name);
   }
 
   std::vector<Event> Events() const {
@@ -63,6 +70,7 @@ class FakeAnalytics final : public Platform::Analytics {
   Platform::Analytics* previous_;
   mutable std::mutex mutex_;
   std::vector<Event> events_;
+  std::vector<std::string> ignored_;
 };
 
 }  // namespace TestSupport

@@ -9,6 +9,7 @@
 #include "platform/ads/simulated_fallback_sdk.h"
 #include "platform/ads/simulated_mediation_sdk.h"
 #include "tests/support/fake_analytics.h"
+#include "tests/support/simulated_ads.h"
 #include "tests/support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,13 @@ class AdNetworksFixture : public ::testing::Test {
   using MediationSdk = Platform::Ads::SimulatedMediationSdk;
   using FallbackSdk = Platform::Ads::SimulatedFallbackSdk;
 
-  static constexpr const char* kMediationBanner = "m/banner";
-  static constexpr const char* kMediationInterstitial = "m/interstitial";
-  static constexpr const char* kMediationRewarded = "m/rewarded";
-  static constexpr const char* kFallbackBanner = "f/banner";
-  static constexpr const char* kFallbackInterstitial = "f/interstitial";
-  static constexpr const char* kFallbackRewarded = "f/rewarded";
-  static constexpr const char* kNetworkName = "TestMediation";
+  static constexpr const char* kMediationBanner = TestSupport::TestAdUnits::kMediationBanner;
+  static constexpr const char* kMediationInterstitial = TestSupport::TestAdUnits::kMediationInterstitial;
+  static constexpr const char* kMediationRewarded = TestSupport::TestAdUnits::kMediationRewarded;
+  static constexpr const char* kFallbackBanner = TestSupport::TestAdUnits::kFallbackBanner;
+  static constexpr const char* kFallbackInterstitial = TestSupport::TestAdUnits::kFallbackInterstitial;
+  static constexpr const char* kFallbackRewarded = TestSupport::TestAdUnits::kFallbackRewarded;
+  static constexpr const char* kNetworkName = TestSupport::TestAdUnits::kNetworkName;
   // Load and show times of both networks (seconds).
   static constexpr double kLoad = 0.1;
   static constexpr double kShow = 1.0;
@@ -55,14 +56,6 @@ class AdNetworksFixture : public ::testing::Test {
 
   AdNetworksFixture() {
     FenraStudio::FenraLibs::Utilities::ThreadDispatcher::Init();
-    settings._mediationSdkKey = std::string(43, 'a') + std::string(43, '7');
-    settings._mediationNetworkName = kNetworkName;
-    settings._mediationAndroidBannerAdUnitId = kMediationBanner;
-    settings._mediationAndroidInterstitialAdUnitId = kMediationInterstitial;
-    settings._mediationAndroidRewardedAdUnitId = kMediationRewarded;
-    settings._fallbackAndroidBannerAdUnitId = kFallbackBanner;
-    settings._fallbackAndroidInterstitialAdUnitId = kFallbackInterstitial;
-    settings._fallbackAndroidRewardedAdUnitIds = {kFallbackRewarded};
     FenraStudio::FenraLibs::AdsManager::Core::AppOpenAdManager::IsSafeExit = false;
   }
   ~AdNetworksFixture() override {
@@ -90,7 +83,7 @@ class AdNetworksFixture : public ::testing::Test {
 
   TestSupport::TestHost host;
   TestSupport::FakeAnalytics analytics;
-  FenraStudio::FenraLibs::AdsManager::Core::AdManagerSettings settings;
+  FenraStudio::FenraLibs::AdsManager::Core::AdManagerSettings settings = TestSupport::TestAdUnits::Settings();
   MediationSdk::Options mediationOptions = MediationOptions();
   FallbackSdk::Options fallbackOptions = FallbackOptions();
   std::unique_ptr<MediationSdk> mediation;

@@ -31,7 +31,7 @@ using Fenra::PrefsHelper;
 using Fenra::UI::DailyReward::DailyRewardCanvas;
 using Fenra::Extensions::Database::ExtensionMethods::Count;
 using Fenra::Extensions::Database::ExtensionMethods::SetCount;
-using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
+using RewardedOutcome = RewardedAdResult;
 using Strings = std::vector<std::string>;
 
 const Engine::DateTime kNow = *Engine::DateTime::Make(2026, 3, 2, 9, 0, 0);
@@ -242,7 +242,7 @@ TEST_F(DailyRewardCanvasTest, AClaimAddsTheTurnedCardsCoinsLogsItsEventAndCloses
     EXPECT_EQ(popup_->coinModule.Get()->DisplayedCount(), 100 + amount);
     EXPECT_FALSE(popup_->coinModuleCanvas.Get()->OverrideSorting());
     EXPECT_EQ(BackEntries(), 0);
-    EXPECT_EQ(network.RewardedShows(), 0);
+    EXPECT_EQ(ads_->RewardedShows(), 0);
   }
 }
 
@@ -299,7 +299,7 @@ TEST_F(DailyRewardCanvasTest, ARewardedClaimAddsAllThreeCardsAndLogsBothEvents) 
   EXPECT_FALSE(popup_->rewardedClaimButton.Get()->canClick);
   popup_->OnClickClaim();
   EXPECT_EQ(Count(ItemType::Coin), 0) << "a claim ran during the ad";
-  FinishAd(RewardedOutcome::Rewarded);
+  FinishAd();
   EXPECT_EQ(Count(ItemType::Coin), 50);
   EXPECT_EQ(SavedClaim(), kNow);
   EXPECT_EQ(analytics.Names(), (Strings{"c_add_rewarded_total", "c_add_rewarded_dailygift"}));
@@ -316,7 +316,7 @@ TEST_F(DailyRewardCanvasTest, AnAdWatchedToTheEndPaysAlsoAfterThePopupWasClosed)
   popup_->OnClickRewardedClaim();
   popup_->OnClickClose();
   EXPECT_FALSE(popup_->isActive);
-  FinishAd(RewardedOutcome::Rewarded);
+  FinishAd();
   EXPECT_EQ(Count(ItemType::Coin), 55);
   EXPECT_EQ(SavedClaim(), kNow);
   host_.Advance(2);
@@ -326,8 +326,7 @@ TEST_F(DailyRewardCanvasTest, AnAdWatchedToTheEndPaysAlsoAfterThePopupWasClosed)
 }
 
 TEST_F(DailyRewardCanvasTest, ARefusedAdCreditsNothingAndLetsThePlayerChooseAgain) {
-  for (RewardedOutcome outcome :
-       {RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded, RewardedOutcome::FailedToDisplay}) {
+  for (RewardedOutcome outcome : {RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded}) {
     SCOPED_TRACE(static_cast<int>(outcome));
     prefs.DeleteAll();
     Fenra::Database::Wallet::Wallet::Unload();
@@ -335,8 +334,9 @@ TEST_F(DailyRewardCanvasTest, ARefusedAdCreditsNothingAndLetsThePlayerChooseAgai
     analytics.Clear();
     OpenAndTurn(1);
     const Engine::DateTime before = SavedClaim();
+    ScriptAd(outcome);
     popup_->OnClickRewardedClaim();
-    FinishAd(outcome);
+    FinishAd();
     host_.Advance(1);
     EXPECT_EQ(Count(ItemType::Coin), 30);
     EXPECT_EQ(SavedClaim(), before);

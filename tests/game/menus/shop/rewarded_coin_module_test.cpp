@@ -15,7 +15,7 @@ namespace {
 using Fenra::RewardedCoinModule;
 using Fenra::Extensions::Database::ExtensionMethods::Count;
 using Fenra::Extensions::Database::ExtensionMethods::SetCount;
-using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
+using RewardedOutcome = RewardedAdResult;
 using Strings = std::vector<std::string>;
 
 class RewardedCoinModuleTest : public ShopTests::ShopFixture {
@@ -58,7 +58,7 @@ TEST_F(RewardedCoinModuleTest, ARewardedAdPaysTheAmountFiveCoinsPerIconAndThenCl
     EXPECT_EQ(Shown(), c.text);
     EXPECT_TRUE(PanelUp());
     offer_->OnClickWatch();
-    FinishAd(RewardedOutcome::Rewarded);
+    FinishAd();
     ASSERT_TRUE(RunUntilDone(shown));
     EXPECT_EQ(CountsOf(ItemType::Coin), c.coins);
     EXPECT_EQ(Count(ItemType::Coin), 10 + 5 * (c.amount / 5));
@@ -69,13 +69,13 @@ TEST_F(RewardedCoinModuleTest, ARewardedAdPaysTheAmountFiveCoinsPerIconAndThenCl
 }
 
 TEST_F(RewardedCoinModuleTest, AnAdWithoutARewardPaysNothingLogsNothingAndLeavesTheOfferOpenForAnotherTry) {
-  for (RewardedOutcome outcome :
-       {RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded, RewardedOutcome::FailedToDisplay}) {
+  for (RewardedOutcome outcome : {RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded}) {
     SCOPED_TRACE(static_cast<int>(outcome));
     SetCount(ItemType::Coin, 40);
     Engine::Task<void> shown = Open();
+    ScriptAd(outcome);
     offer_->OnClickWatch();
-    FinishAd(outcome);
+    FinishAd();
     host_.Advance(1.0);
     EXPECT_EQ(Count(ItemType::Coin), 40);
     EXPECT_TRUE(analytics.Names().empty());
@@ -91,12 +91,12 @@ TEST_F(RewardedCoinModuleTest, ASecondWatchPressDuringTheAdIsIgnored) {
   SetCount(ItemType::Coin, 0);
   Engine::Task<void> shown = Open();
   offer_->OnClickWatch();
-  network.SetRewardedReady(true);
+  host_.Frames(3);
+  ASSERT_TRUE(ads_->Showing());
   offer_->OnClickWatch();
   host_.Frames(3);
-  EXPECT_EQ(network.RewardedShows(), 1);
-  EXPECT_EQ(network.PendingRewarded(), 1u);
-  FinishAd(RewardedOutcome::Rewarded);
+  EXPECT_EQ(ads_->RewardedShows(), 1);
+  FinishAd();
   ASSERT_TRUE(RunUntilDone(shown));
   EXPECT_EQ(Count(ItemType::Coin), 25);
 }
@@ -109,7 +109,7 @@ TEST_F(RewardedCoinModuleTest, TheCloseButtonWorksDuringTheAdAndALateRewardIsSti
   ASSERT_TRUE(RunUntilDone(shown)) << "closing ends the offer while the ad still runs";
   EXPECT_FALSE(PanelUp());
   EXPECT_EQ(Count(ItemType::Coin), 0);
-  FinishAd(RewardedOutcome::Rewarded);
+  FinishAd();
   ASSERT_TRUE(RunUntil([] { return Count(ItemType::Coin) == 25; }));
   EXPECT_EQ(analytics.Names(), (Strings{"c_add_rewarded_total", "c_add_shopreturn_rewarded"}));
   EXPECT_FALSE(PanelUp());
@@ -127,11 +127,10 @@ TEST_F(RewardedCoinModuleTest, ShowingTheOpenOfferAgainChangesNothing) {
   host_.Frames(3);
   EXPECT_EQ(PlayedCount(Fenra::SoundType::SFX_UI_Appear_Generic), 1);
   EXPECT_TRUE(offer_->hasClickWatch);
-  network.SetRewardedReady(true);
   offer_->OnClickWatch();
-  EXPECT_EQ(network.RewardedShows(), 1);
+  EXPECT_EQ(ads_->RewardedShows(), 1);
   EXPECT_FALSE(first.IsCompleted());
-  FinishAd(RewardedOutcome::Rewarded);
+  FinishAd();
   ASSERT_TRUE(RunUntilDone(first));
   EXPECT_EQ(Count(ItemType::Coin), 25);
 }

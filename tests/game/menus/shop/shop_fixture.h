@@ -13,11 +13,12 @@
 #include "game/ui/back_action.h"
 #include "game/ui/button_manager.h"
 #include "tests/game/modes/main/widget_fixture.h"
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/simulated_ads.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,11 @@ namespace ShopTests {
 struct ShopServices {
   TestSupport::FakeDevice device;
   TestSupport::FakeAnalytics analytics;
-  TestSupport::FakeAdNetwork network;
 };
 
 // A shop scene: the back-key stack, the remote configuration, a sound manager whose effects each
-// have one clip named after the type, an ad network that has started and holds every rewarded ad
-// until the test completes it, and item flights for coins and tickets that land on a spot at the
+// have one clip named after the type, the ad policy started over the simulated network (each
+// full-screen ad up for a second, its outcome scripted before it shows), and item flights for coins and tickets that land on a spot at the
 // top of the screen. Every count change of the wallet is recorded.
 class ShopFixture : public ShopServices, public ModeWidgetTests::WidgetFixture {
  protected:
@@ -51,10 +51,9 @@ class ShopFixture : public ShopServices, public ModeWidgetTests::WidgetFixture {
       sample.type = type;
       flights_->particleSamples.push_back(sample);
     }
-    network.SetAutoComplete(true);
-    network.Initialize({});
-    network.SetAutoComplete(false);
-    network.SetRewardedReady(true);
+    // The ad network's revenue events are the ad layer's; these tests check the game's own.
+    analytics.Ignore("ad_impression");
+    ads_.emplace(host_);
     changes_ = Fenra::Database::Wallet::Wallet::onChanged.Subscribe([this](ItemType type) {
       walletChanges_.push_back({type, Fenra::Extensions::Database::ExtensionMethods::Count(type)});
     });
@@ -78,11 +77,10 @@ class ShopFixture : public ShopServices, public ModeWidgetTests::WidgetFixture {
   }
   void ForgetChanges() { walletChanges_.clear(); }
 
-  // Ends the oldest held rewarded ad with the outcome and lets its answer reach the game.
-  void FinishAd(Platform::AdNetwork::RewardedOutcome outcome) {
-    ASSERT_TRUE(network.CompleteRewarded(outcome)) << "no rewarded ad was asked for";
-    host_.Frames(2);
-  }
+  // How the next rewarded ad ends (watched to the end unless a test says otherwise).
+  void ScriptAd(RewardedAdResult result) { ads_->ScriptRewarded({result}); }
+  // Lets the rewarded ad that is up close and its answer reach the game.
+  void FinishAd() { ASSERT_TRUE(ads_->Finish()) << "no ad was asked for"; }
 
   // Frames until the condition holds; whether it did within the limit.
   bool RunUntil(const std::function<bool()>& condition, double limit = 5) {
@@ -94,6 +92,8 @@ class ShopFixture : public ShopServices, public ModeWidgetTests::WidgetFixture {
     int count;
   };
 
+  // Made after the scene's host and gone before it.
+  std::optional<TestSupport::SimulatedAds> ads_;
   Fenra::Events::ButtonManager* buttons_ = nullptr;
   Fenra::RemoteConfigManager* remote_ = nullptr;
   Fenra::ItemParticleAnimationManager* flights_ = nullptr;

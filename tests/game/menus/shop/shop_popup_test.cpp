@@ -123,7 +123,7 @@ TEST_F(ShopPopupTest, ThePopupsCoinPackPaysItsCoinsForARewardedAd) {
   const Engine::Rect rect = Engine::UI::RectTransform::Of(pack->GetNode()->Find("WatchButton"))->WorldRect();
   host_->Events().Tap(rect.Center());
   host_.Frames(2);
-  FinishAd(Platform::AdNetwork::RewardedOutcome::Rewarded);
+  FinishAd();
   ASSERT_TRUE(RunUntil([] { return Count(ItemType::Coin) == 25; }));
   shop_->Hide();
   host_.Advance(0.5);

@@ -16,7 +16,7 @@ using Fenra::ShopRewardedTicketPack;
 using Fenra::Extensions::Database::ExtensionMethods::Count;
 using Fenra::Extensions::Database::ExtensionMethods::Max;
 using Fenra::Extensions::Database::ExtensionMethods::SetCount;
-using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
+using RewardedOutcome = RewardedAdResult;
 using Strings = std::vector<std::string>;
 
 class ShopRewardedPacksTest : public ShopTests::ShopFixture {
@@ -37,12 +37,12 @@ class ShopRewardedPacksTest : public ShopTests::ShopFixture {
     pack->claimParticleStartPosition = Engine::UI::RectTransform::Of(node);
     return pack;
   }
-  // Presses, ends the ad with the outcome and lets the flight run out.
+  // Presses, lets the ad end with the outcome and the flight run out.
   template <class Pack>
   void PressAndFinish(Pack* pack, RewardedOutcome outcome) {
-    network.SetRewardedReady(true);
+    ScriptAd(outcome);
     pack->OnClick();
-    FinishAd(outcome);
+    FinishAd();
     host_.Advance(3.0);
   }
 };
@@ -98,7 +98,6 @@ TEST_F(ShopRewardedPacksTest, EachPackLogsItsEventsInOrderAndPaysOnlyForARewarde
   };
   const Case cases[] = {{RewardedOutcome::Rewarded, true},
                         {RewardedOutcome::Cancelled, false},
-                        {RewardedOutcome::FailedToDisplay, false},
                         {RewardedOutcome::NotLoaded, false}};
   ShopRewardedCoinPack* coins = AddCoinPack();
   coins->GetNode()->SetActive(true);
