@@ -33,7 +33,6 @@
 #include "platform/jsonl_report_log.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_external_links.h"
-#include "platform/simulated_ad_network.h"
 #include "platform/simulated_consent.h"
 #include "platform/system_device.h"
 
@@ -98,7 +97,6 @@ Application::~Application() {
   Platform::Audio::SetCurrent(nullptr);
   if (links_ != nullptr && Platform::ExternalLinks::Current() == links_.get()) Platform::ExternalLinks::SetCurrent(nullptr);
   Platform::ConsentService::SetCurrent(nullptr);
-  Platform::AdNetwork::SetCurrent(nullptr);
   Platform::GameServer::Client::SetCurrent(nullptr);
   Platform::CredentialStore::SetCurrent(nullptr);
   Engine::DateTimeSource::SetCurrent(nullptr);
@@ -249,8 +247,6 @@ void Application::InstallPlatform(const std::string& dataDir) {
   }
   consent_ = std::make_unique<Platform::SimulatedConsent>();
   Platform::ConsentService::SetCurrent(consent_.get());
-  adNetwork_ = std::make_unique<Platform::SimulatedAdNetwork>();
-  Platform::AdNetwork::SetCurrent(adNetwork_.get());
   credentials_ = std::make_unique<Platform::CredentialStore>(std::filesystem::path(dataDir) / "credentials.json");
   Platform::CredentialStore::SetCurrent(credentials_.get());
   gameServer_ = std::make_unique<Platform::GameServer::CurlClient>();

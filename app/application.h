@@ -20,7 +20,6 @@ namespace Engine {
 class SceneLoader;
 }
 namespace Platform {
-class AdNetwork;
 class Analytics;
 class ReportLog;
 class Audio;
@@ -92,7 +91,6 @@ class Application {
   // Null while a service installed before the start (a test's double) is kept.
   std::unique_ptr<Platform::ExternalLinks> links_;
   std::unique_ptr<Platform::ConsentService> consent_;
-  std::unique_ptr<Platform::AdNetwork> adNetwork_;
   std::unique_ptr<Platform::CredentialStore> credentials_;
   std::unique_ptr<Platform::GameServer::Client> gameServer_;
   std::unique_ptr<WindowSession> window_;

@@ -170,7 +170,11 @@ AdScreen::AdId NodeAdScreen::ShowBanner(const BannerAd& banner) {
   const Vector2 point = AnchorPoint(banner.anchor);
   const Vector2 size = BannerSize(banner);
   RectTransform::Of(strip)->AnchorAt(point, {0, 0}, size);
-  strip->AddComponent<Engine::UI::Image>()->SetColor(BannerColor(banner));
+  // The strip only shows where the banner is: taps go through to the game under it, whose screens
+  // keep no margin for a banner (a click on the banner is the SDK's to script).
+  auto* image = strip->AddComponent<Engine::UI::Image>();
+  image->SetColor(BannerColor(banner));
+  image->SetRaycastTarget(false);
   AddLabel(strip, kNetworkName, banner.network, RectTransform::kCenter, {0, 0}, size, std::max(12.0f, 0.45f * size.y));
   banners_.emplace(id, strip);
   return id;

@@ -23,7 +23,7 @@ namespace Platform::Ads {
 // top-level node, kept across scene loads, whose canvas sorts above every other canvas:
 //
 //   AdScreen                         the canvas (sorting order kSortingOrder)
-//     Banner<id>                     a banner strip, at its anchor; it takes the taps on itself only
+//     Banner<id>                     a banner strip, at its anchor; taps go through it to the game
 //       Network                      the network's name
 //     FullScreen<id>                 a dark panel over the whole screen; it takes every tap
 //       Network, Format              the network's name and the ad's format

@@ -73,8 +73,27 @@ inline App::Options HeadlessOptions(const std::filesystem::path& dataDir) {
   return options;
 }
 
+// The simulated ad networks without waits, for runs that watch ads on the manual clock: they
+// start and load at once and every ad is over within a frame or two. A rewarded ad ends as
+// `rewarded` says: "completed" (rewarded), "closedEarly" (cancelled) or "notShown" (no network
+// displays it).
+inline nlohmann::json QuickAdSettings(const std::string& rewarded = "completed") {
+  const bool shown = rewarded != "notShown";
+  return {{"simulatedAdMediationInitializeDelayMs", 0},
+          {"simulatedAdMediationLoadDelayMs", 0},
+          {"simulatedAdMediationShowMs", 0},
+          {"simulatedAdMediationShowOutcome", shown ? rewarded : "displayFailed"},
+          {"simulatedAdFallbackInitializeDelayMs", 0},
+          {"simulatedAdFallbackLoadDelayMs", 0},
+          {"simulatedAdFallbackShowMs", 0},
+          {"simulatedAdFallbackShowsDisplay", shown},
+          {"simulatedAdPrebidInitializeDelayMs", 0},
+          {"simulatedAdPrebidBidDelayMs", 0}};
+}
+
 // Writes dir/test-settings.json pointing the game at the loopback server and at the remote
 // configuration file, with the extra settings over them; the file's path.
+// The ad networks are quick (QuickAdSettings) unless the extra settings say otherwise.
 inline std::filesystem::path WriteLoopbackSettings(const std::filesystem::path& dir,
                                                    const TestSupport::LoopbackGameServer& server,
                                                    const std::filesystem::path& remoteConfigFile,
@@ -84,6 +103,7 @@ inline std::filesystem::path WriteLoopbackSettings(const std::filesystem::path& 
                              {"serverPort", server.Port()},
                              {"serverKey", server.ServerKey()},
                              {"remoteConfigFile", remoteConfigFile.string()}};
+  settings.update(QuickAdSettings());
   settings.update(extra);
   const auto file = dir / "test-settings.json";
   std::ofstream(file) << settings.dump();
@@ -176,18 +196,29 @@ class MenuRunTest : public ::testing::Test {
   std::unique_ptr<App::Application> app_;
 };
 
-// The node of a `dump` tree's "nodes" at the path, or null.
-// How many analytics events of that name a run in the data directory has logged so far.
-inline int AnalyticsEventCount(const std::filesystem::path& dataDir, const std::string& name) {
+// How many analytics events of that name, with those parameters among theirs, a run in the data
+// directory has logged so far.
+inline int AnalyticsEventCount(const std::filesystem::path& dataDir, const std::string& name,
+                               const nlohmann::json& parameters = nlohmann::json::object()) {
   int count = 0;
   std::ifstream lines(dataDir / "analytics.jsonl");
   for (std::string line; std::getline(lines, line);) {
     const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-    if (event.is_object() && event.value("name", "") == name) ++count;
+    if (!event.is_object() || event.value("name", "") != name) continue;
+    bool matches = true;
+    for (const auto& [key, value] : parameters.items()) {
+      const nlohmann::json* given = event.contains("parameters") && event["parameters"].is_object() &&
+                                            event["parameters"].contains(key)
+                                        ? &event["parameters"][key]
+                                        : nullptr;
+      matches = matches && given != nullptr && *given == value;
+    }
+    if (matches) ++count;
   }
   return count;
 }
 
+// The node of a `dump` tree's "nodes" at the path, or null.
 inline const nlohmann::json* FindDumped(const nlohmann::json& nodes, const std::string& path) {
   for (const auto& node : nodes) {
     if (node.value("path", "") == path) return &node;

@@ -3,6 +3,7 @@
 #include "engine/host.h"
 #include "engine/node.h"
 #include "game/ads/app_open_ad_manager.h"
+#include "game/ads/my_ad_manager.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/temp_directory.h"
 
@@ -13,11 +14,13 @@
 namespace {
 
 using FenraStudio::FenraLibs::AdsManager::Core::AppOpenAdManager;
+using FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager;
 
 constexpr const char* kLeaveAndReturn = "focus off\nrun 500\nfocus on\nrun 300\n";
 
-// The real game with the app-open ad added to it by hand: the window's focus going and coming
-// back is the player leaving and returning, and the simulated fallback network shows the ad.
+// The real game, whose ad policy adds the app-open ad once the fallback network has started: the
+// window's focus going and coming back is the player leaving and returning, and the simulated
+// fallback network shows the ad.
 TEST(AppOpenAdRunTest, AReturnToTheRunningGameShowsTheAppOpenAdOnlyPastTheFirstMinute) {
   TestSupport::TempDirectory dir("app-open-ad");
   AppOpenAdManager::IsSafeExit = false;
@@ -27,8 +30,13 @@ TEST(AppOpenAdRunTest, AReturnToTheRunningGameShowsTheAppOpenAdOnlyPastTheFirstM
     ASSERT_TRUE(app.Start(error)) << error;
     ASSERT_TRUE(AppTests::ReachMain(app));
     Engine::Host& host = app.GetHost();
-    AppOpenAdManager* manager = host.CreateNode("AppOpenAd")->AddComponent<AppOpenAdManager>();
-    ASSERT_TRUE(AppTests::RunUntilWallClock(app, [manager] { return manager->IsAdAvailable(); }));
+    MyAdManager* policy = MyAdManager::Instance();
+    ASSERT_NE(policy, nullptr);
+    AppOpenAdManager* manager = nullptr;
+    ASSERT_TRUE(AppTests::RunUntilWallClock(app, [policy, &manager] {
+      manager = policy->GetNode()->GetComponent<AppOpenAdManager>();
+      return manager != nullptr && manager->IsAdAvailable();
+    })) << "no app-open ad on the policy's object";
 
     ASSERT_LT(host.RealTime(), 55.0);
     App::ScriptRunner::Result result = AppTests::RunScript(app, kLeaveAndReturn);

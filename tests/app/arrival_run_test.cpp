@@ -66,7 +66,7 @@ class ArrivalRunTest : public ::testing::Test {
     }
     const std::filesystem::path remote = dir_.Path() / "remote.json";
     std::ofstream(remote) << "{}";
-    options.settingsFile = AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote, {{"simulatedRewardedResult", "rewarded"}});
+    options.settingsFile = AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote);
     app_ = std::make_unique<App::Application>(options);
     std::string error;
     ASSERT_TRUE(app_->Start(error)) << error;

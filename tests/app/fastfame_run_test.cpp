@@ -90,17 +90,16 @@ class FastFameRunTest : public ::testing::Test {
 
   // The game with FastFame open from the first level, signed in to the loopback server, with the
   // simulated rewarded ads ending as given, on the main menu.
-  void Start(const std::string& rewardedResult = "rewarded") {
+  void Start(const std::string& rewardedResult = "completed") {
     ASSERT_TRUE(server_.Start());
     MakeAssets();
     if (HasFatalFailure()) return;
     const std::filesystem::path remote = dir_.Path() / "remote.json";
     std::ofstream(remote) << R"({"FastFameLevel": 0})";
     std::filesystem::create_directories(dir_.Path() / "data");
-    std::ofstream(dir_.Path() / "data" / "settings.json")
-        << "{\"remoteConfigFile\": \"" << remote.string() << "\", \"serverPort\": " << server_.Port()
-        << ", \"serverKey\": \"" << server_.ServerKey() << "\", \"simulatedRewardedResult\": \"" << rewardedResult
-        << "\"}";
+    nlohmann::json settings = AppTests::QuickAdSettings(rewardedResult);
+    settings.update({{"remoteConfigFile", remote.string()}, {"serverPort", server_.Port()}, {"serverKey", server_.ServerKey()}});
+    std::ofstream(dir_.Path() / "data" / "settings.json") << settings.dump();
     app_ = std::make_unique<App::Application>(AppTests::HeadlessOptions(dir_.Path() / "data"));
     std::string error;
     ASSERT_TRUE(app_->Start(error)) << error;
@@ -277,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Streaks, FastFameWonRunTest,
                          [](const ::testing::TestParamInfo<WonCase>& row) { return std::string(row.param.name); });
 
 TEST_F(FastFameRunTest, ARewardedContinueRetriesTheSameStepWithTheWrongWordInert) {
-  Start("rewarded");
+  Start("completed");
   if (HasFatalFailure()) return;
   StartRun(2);
   if (HasFatalFailure()) return;
@@ -310,7 +309,7 @@ TEST_F(FastFameRunTest, ARewardedContinueRetriesTheSameStepWithTheWrongWordInert
 }
 
 TEST_F(FastFameRunTest, ACancelledAdReopensTheChoiceAndDecliningLosesTheRun) {
-  Start("cancelled");
+  Start("closedEarly");
   if (HasFatalFailure()) return;
   StartRun(2);
   if (HasFatalFailure()) return;

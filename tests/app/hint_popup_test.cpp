@@ -53,7 +53,7 @@ class HintPopupTest : public ::testing::Test {
     std::ofstream(remote) << nlohmann::json{{"Delete_Booster_Appear", 1}, {"Delete_Booster_Price", "30,150,270"}}.dump();
     App::Options options = AppTests::HeadlessOptions(dir_.Path() / "data");
     options.settingsFile =
-        AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote, {{"simulatedRewardedResult", "rewarded"}});
+        AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote);
     app_ = std::make_unique<App::Application>(options);
     Engine::Input::Reset();
     std::string error;

@@ -88,12 +88,12 @@ class LoopbackMainRunTest : public ::testing::Test {
  protected:
   explicit LoopbackMainRunTest(const std::string& name) : dir_(name), started_(server_.Start()) {}
 
-  void StartGame(const nlohmann::json& remoteValues) {
+  void StartGame(const nlohmann::json& remoteValues, const nlohmann::json& settings = nlohmann::json::object()) {
     ASSERT_TRUE(started_);
     const auto remote = dir_.Path() / "remote.json";
     std::ofstream(remote) << remoteValues.dump();
     App::Options options = FreshHeadlessOptions(dir_.Path() / "data");
-    options.settingsFile = WriteLoopbackSettings(dir_.Path(), server_, remote);
+    options.settingsFile = WriteLoopbackSettings(dir_.Path(), server_, remote, settings);
     SeedReturningPlayer(dir_.Path() / "data", *options.now, false);
     app_ = std::make_unique<App::Application>(options);
     std::string error;
@@ -107,8 +107,10 @@ class LoopbackMainRunTest : public ::testing::Test {
     const App::ScriptRunner::Result result = RunScript(*app_, script);
     ASSERT_TRUE(result.ok) << result.message;
   }
-  // How many analytics events of that name the run has logged.
-  int EventCount(const std::string& name) const { return AppTests::AnalyticsEventCount(dir_.Path() / "data", name); }
+  // How many analytics events of that name, with those parameters among theirs, the run has logged.
+  int EventCount(const std::string& name, const nlohmann::json& parameters = nlohmann::json::object()) const {
+    return AppTests::AnalyticsEventCount(dir_.Path() / "data", name, parameters);
+  }
 
   TestSupport::TempDirectory dir_;
   TestSupport::LoopbackGameServer server_;

@@ -59,7 +59,7 @@ class RaceRunTest : public ::testing::Test {
 
   // Starts the game with the race event running around the clock's now and its levels reached,
   // and runs it onto the main menu once the race module has read the player's room.
-  void StartGame(const std::string& rewardedResult = "rewarded") {
+  void StartGame(const std::string& rewardedResult = "completed") {
     ASSERT_TRUE(started_);
     const auto remote = dir_.Path() / "remote.json";
     std::ofstream(remote) << nlohmann::json{{"rfpActive", 1},
@@ -71,7 +71,7 @@ class RaceRunTest : public ::testing::Test {
                                  .dump();
     App::Options options = AppTests::HeadlessOptions(dir_.Path() / "data");
     options.settingsFile =
-        AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote, {{"simulatedRewardedResult", rewardedResult}});
+        AppTests::WriteLoopbackSettings(dir_.Path(), server_, remote, AppTests::QuickAdSettings(rewardedResult));
     app_ = std::make_unique<App::Application>(options);
     Engine::Input::Reset();
     std::string error;
@@ -359,10 +359,10 @@ TEST_P(RaceClaimRunTest, AnOverRoomShowsItsPageAndTheClaimPaysItsReward) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, RaceClaimRunTest,
     ::testing::Values(
-        ClaimCase{"FirstPlaceClaim", kMaxScore, 0, "rewarded", "CompletePage/Panel/ClaimButton", true, 200, 250},
-        ClaimCase{"FirstPlaceRewardedClaim", kMaxScore, 0, "rewarded", "CompletePage/Panel/RewardedClaimButton", true,
+        ClaimCase{"FirstPlaceClaim", kMaxScore, 0, "completed", "CompletePage/Panel/ClaimButton", true, 200, 250},
+        ClaimCase{"FirstPlaceRewardedClaim", kMaxScore, 0, "completed", "CompletePage/Panel/RewardedClaimButton", true,
                   400, 250},
-        ClaimCase{"BelowTheTargetTimeOut", 25, -1, "rewarded", "TimeOutPage/Panel/OkButton", false, 0, 0}),
+        ClaimCase{"BelowTheTargetTimeOut", 25, -1, "completed", "TimeOutPage/Panel/OkButton", false, 0, 0}),
     [](const ::testing::TestParamInfo<ClaimCase>& param) { return std::string(param.param.name); });
 
 TEST_F(RaceRunTest, AShowResultTheServerFailsPaysNothingAndGivesBackTheOverlayAndTheBackKey) {

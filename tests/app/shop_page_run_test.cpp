@@ -58,7 +58,7 @@ std::filesystem::path SourceDir() {
 // The game as the fixture starts it: the simulated rewarded ad's outcome and the remote amount of
 // the shop's free coins.
 struct Launch {
-  std::string rewardedResult = "rewarded";
+  std::string rewardedResult = "completed";
   int shopReturnRewardedCoin = 25;
 };
 
@@ -71,9 +71,9 @@ class ShopPageRunTest : public ::testing::Test {
     const std::filesystem::path remote = dir_.Path() / "remote.json";
     std::ofstream(remote) << nlohmann::json{{"ShopReturnRewardedCoin", launch.shopReturnRewardedCoin}}.dump();
     const std::filesystem::path settings = dir_.Path() / "test-settings.json";
-    std::ofstream(settings) << nlohmann::json{{"remoteConfigFile", remote.string()},
-                                              {"simulatedRewardedResult", launch.rewardedResult}}
-                                   .dump();
+    nlohmann::json values = AppTests::QuickAdSettings(launch.rewardedResult);
+    values["remoteConfigFile"] = remote.string();
+    std::ofstream(settings) << values.dump();
     App::Options options = AppTests::HeadlessOptions(dir_.Path() / "data");
     options.settingsFile = settings;
     app_ = std::make_unique<App::Application>(options);
@@ -192,11 +192,10 @@ const Strings kTwoCoinPackAds = {"c_add_rewarded_total", "c_add_shop_rewarded", 
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, ShopPageCoinPackTest,
-    ::testing::Values(CoinPackCase{"Rewarded25", {"rewarded", 25}, {5, 10, 15, 20, 25, 30, 35, 40, 45, 50}, kTwoCoinPackAds},
-                      CoinPackCase{"Rewarded27", {"rewarded", 27}, {5, 10, 15, 20, 25, 30, 35, 40, 45, 50}, kTwoCoinPackAds},
-                      CoinPackCase{"Cancelled", {"cancelled", 25}, {}, {}},
-                      CoinPackCase{"FailedToDisplay", {"failedToDisplay", 25}, {}, {}},
-                      CoinPackCase{"FailedToLoad", {"failedToLoad", 25}, {}, {}}),
+    ::testing::Values(CoinPackCase{"Rewarded25", {"completed", 25}, {5, 10, 15, 20, 25, 30, 35, 40, 45, 50}, kTwoCoinPackAds},
+                      CoinPackCase{"Rewarded27", {"completed", 27}, {5, 10, 15, 20, 25, 30, 35, 40, 45, 50}, kTwoCoinPackAds},
+                      CoinPackCase{"Cancelled", {"closedEarly", 25}, {}, {}},
+                      CoinPackCase{"NotShown", {"notShown", 25}, {}, {}}),
     [](const ::testing::TestParamInfo<CoinPackCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ShopPageRunTest, TheTicketPackAddsItsTicketsPastTheTicketCap) {
@@ -237,7 +236,7 @@ class ShopPageLeaveTest : public ShopPageRunTest, public ::testing::WithParamInt
 
 TEST_P(ShopPageLeaveTest, LeavingThePageOffersTheShopReturnCoins) {
   const LeaveCase& c = GetParam();
-  Start({"rewarded", 25});
+  Start({"completed", 25});
   if (HasFatalFailure()) return;
   Run(c.leave + "\nrun 1500\n");
   if (HasFatalFailure()) return;
@@ -275,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
 // after one started while the shop page showed. Neither offers the free coins; the bar is back on
 // home and the shop page still offers them when the player leaves it.
 TEST_F(ShopPageRunTest, TheArrivalsForcedHideOfTheShopPageOffersNothing) {
-  Start({"rewarded", 25});
+  Start({"completed", 25});
   if (HasFatalFailure()) return;
   Run(std::string("tap ") + kBar + "HomeTab\nrun 1500\ntap " + kOfferClose + "\nrun 1000\n");
   if (HasFatalFailure()) return;

@@ -49,7 +49,8 @@ TEST_F(ShopPopupRunTest, TheCoinPackPaysForARewardedAdAndClosingThePopupBringsUp
   ASSERT_TRUE(shop->IsShowing()) << "too few coins open the shop";
   EXPECT_EQ(shop->CurrentTab(), Fenra::ShopTab::Special);
 
-  Run(std::string("tap ") + kCoinPack + "\nrun 4000\n");
+  // The simulated rewarded ad runs its 4 s, then the coins fly.
+  Run(std::string("tap ") + kCoinPack + "\nrun 6000\n");
   if (HasFatalFailure()) return;
   EXPECT_EQ(Items::Count(ItemType::Coin), 25);
 

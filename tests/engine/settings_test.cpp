@@ -182,14 +182,14 @@ TEST_F(SettingsTest, ShippedDefaultsLetTheEnvironmentSetTheSimulatedServicesSett
       {"consentOutcome", "TALLYQUEST_CONSENT_OUTCOME", "never"},
       {"offline", "TALLYQUEST_OFFLINE", "true"},
       {"remoteConfigFile", "TALLYQUEST_REMOTE_CONFIG_FILE", "/tmp/remote.json"},
-      {"simulatedAdShowMs", "TALLYQUEST_SIMULATED_AD_SHOW_MS", "250"},
+      {"simulatedAdMediationShowMs", "TALLYQUEST_SIMULATED_AD_MEDIATION_SHOW_MS", "250"},
   };
   for (const Case& c : cases) environment_.Set(c.variable, c.value);
   const Settings settings = Settings::Load(Engine::ResourceStore::DefaultRoot() / "settings.json", std::nullopt);
   EXPECT_EQ(settings.GetString("consentOutcome"), "never");
   EXPECT_TRUE(settings.GetBool("offline", false));
   EXPECT_EQ(settings.GetString("remoteConfigFile"), "/tmp/remote.json");
-  EXPECT_EQ(settings.GetInt("simulatedAdShowMs", 0), 250);
+  EXPECT_EQ(settings.GetInt("simulatedAdMediationShowMs", 0), 250);
   for (const Case& c : cases) EXPECT_EQ(Settings::EnvironmentName(c.name), c.variable);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_consent.h"
@@ -19,7 +18,6 @@ struct FakePlatform {
   FakeNotifications notifications;
   FakeAudio audio;
   FakeConsent consent;
-  FakeAdNetwork ads;
 };
 
 }  // namespace TestSupport

@@ -78,15 +78,23 @@ class AdsTest : public GameTests::AdNetworksFixture {
   MyAdManager* ads_ = nullptr;
 };
 
-TEST_F(AdsTest, RemoveAdsIsOwnedFromACountOfOne) {
+TEST_F(AdsTest, RemoveAdsIsOwnedFromACountOfOneForTheBannerAndTheInterstitial) {
   const struct {
     int count;
     bool owned;
   } cases[] = {{0, false}, {1, true}, {2, true}};
+  Start();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     SetCount(ItemType::RemoveAds, c.count);
     EXPECT_EQ(FenraStudio::FenraLibs::AdsManager::OwnsRemoveAds(), c.owned);
+    MyAdManager::ShowBanner();
+    EXPECT_EQ(MyAdManager::ShouldDisplayBannerView(), !c.owned);
+    MyAdManager::HideBanner();
+    Fenra::PrefsHelper::SetLastInterstitialTime(0);
+    auto task = MyAdManager::ShowInterstitialAsync();
+    Finish(task);
+    EXPECT_EQ(task.Get(), !c.owned);
   }
 }
 
@@ -218,12 +226,14 @@ TEST_F(AdsTest, RewardedOfflineFailsToLoadAtOnceWithoutAskingTheFacade) {
   EXPECT_EQ(mediation->ShowCount(kMediationRewarded), 0);
 }
 
-TEST_F(AdsTest, TheFallbackNetworkStartingHoldsTheSafeExitForFiveScaledSeconds) {
+TEST_F(AdsTest, TheFallbackNetworkStartingAddsTheAppOpenAdAndHoldsTheSafeExitForFiveScaledSeconds) {
   InstallSdks();
   ads_->Initialize();
+  EXPECT_EQ(ads_->GetNode()->GetComponent<AppOpenAdManager>(), nullptr);
   host.Frame();
   fallback->WaitForWorker();
   host.Frame();
+  EXPECT_NE(ads_->GetNode()->GetComponent<AppOpenAdManager>(), nullptr) << "on the policy's own object";
   EXPECT_TRUE(AppOpenAdManager::IsSafeExit);
   host->SetTimeScale(0);
   Run(10.0);

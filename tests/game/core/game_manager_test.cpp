@@ -3,11 +3,15 @@
 #include "engine/host.h"
 #include "engine/prefs_store.h"
 #include "engine/resource_store.h"
+#include "engine/settings.h"
 #include "game/ads/fenra_gdpr_manager.h"
 #include "game/ads/my_ad_manager.h"
 #include "game/scenes/scenes.h"
 #include "game/data/wallet.h"
 #include "game/ui/button_manager.h"
+#include "platform/ads/simulated_fallback_sdk.h"
+#include "platform/ads/simulated_mediation_sdk.h"
+#include "platform/ads/simulated_prebid_sdk.h"
 #include "platform/game_server/curl_client.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/closed_port.h"
@@ -36,8 +40,14 @@ class GameManagerTest : public ::testing::Test {
   void SetUp() override {
     Engine::PrefsStore::SetCurrent(&prefs_);
     Fenra::Database::Wallet::Wallet::Unload();
+    Platform::Ads::MediationSdk::SetCurrent(&mediation_);
+    Platform::Ads::FallbackSdk::SetCurrent(&fallback_);
+    Platform::Ads::PrebidSdk::SetCurrent(&prebid_);
   }
   void TearDown() override {
+    Platform::Ads::MediationSdk::SetCurrent(nullptr);
+    Platform::Ads::FallbackSdk::SetCurrent(nullptr);
+    Platform::Ads::PrebidSdk::SetCurrent(nullptr);
     Fenra::Database::Wallet::Wallet::Unload();
     Engine::PrefsStore::SetCurrent(nullptr);
   }
@@ -64,6 +74,10 @@ class GameManagerTest : public ::testing::Test {
   Engine::PrefsStore prefs_;
   TestSupport::FakePlatform platform_;
   TestSupport::TestHost host_;
+  // The ad networks start-up starts: made while the host runs, gone before it.
+  Platform::Ads::SimulatedMediationSdk mediation_;
+  Platform::Ads::SimulatedFallbackSdk fallback_;
+  Platform::Ads::SimulatedPrebidSdk prebid_;
   GameManager* game_ = nullptr;
   Engine::Subscription subscription_;
   std::vector<std::pair<GameState, GameState>> commits_;
@@ -227,9 +241,12 @@ TEST_F(GameManagerTest, AGameServerThatDoesNotListenIsOneWarningWithItsAddressAn
   options.maxRetries = 0;
   Platform::GameServer::CurlClient client(options);
   Platform::GameServer::Client* previous = Platform::GameServer::Client::SetCurrent(&client);
-  // The game's own assets, as the app has them, so that nothing else of the start warns.
+  // The game's own assets and settings, as the app has them, so that nothing else of the start warns.
   Engine::ResourceStore resources(Engine::ResourceStore::DefaultRoot());
   Engine::ResourceStore* previousResources = Engine::ResourceStore::SetCurrent(&resources);
+  const Engine::Settings settings =
+      Engine::Settings::Load(Engine::ResourceStore::DefaultRoot() / "settings.json", std::nullopt);
+  const Engine::Settings* previousSettings = Engine::Settings::SetCurrent(&settings);
   TestSupport::CaptureLog log;
   platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
   BuildScene();
@@ -244,6 +261,7 @@ TEST_F(GameManagerTest, AGameServerThatDoesNotListenIsOneWarningWithItsAddressAn
   for (int i = 0; i < 5; ++i) host_.Frame();
   Platform::GameServer::Client::SetCurrent(previous);
   Engine::ResourceStore::SetCurrent(previousResources);
+  Engine::Settings::SetCurrent(previousSettings);
 
   // Every warning and error of the start, except remote configuration's: its double holds no
   // values, which the manager reports for each one it reads.

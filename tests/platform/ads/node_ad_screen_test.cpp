@@ -219,22 +219,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerCase{"Centered", Anchor::Centered, 300, 250, {33.75f, 538.125f, 1012.5f, 843.75f}}),
     [](const ::testing::TestParamInfo<BannerCase>& row) { return std::string(row.param.name); });
 
-TEST_F(NodeAdScreenTest, ABannerTakesTapsOnlyOnItself) {
+// The game's screens keep no margin for the banner: a tap on the strip reaches the game below.
+TEST_F(NodeAdScreenTest, ABannerLetsTapsThroughToTheGame) {
   const AdScreen::AdId id = screen_->ShowBanner(Banner(Anchor::BottomCenter));
   host_.Frame();
+  ASSERT_NE(screen_->BannerNode(id), nullptr);
   host_->Events().Tap({540, 80});
-  EXPECT_EQ(gameButton_->clicks, 0);
   host_->Events().Tap({540, 400});
-  EXPECT_EQ(gameButton_->clicks, 1);
-  EXPECT_EQ(TopmostAt({540, 80}), screen_->BannerNode(id));
+  EXPECT_EQ(gameButton_->clicks, 2);
+  EXPECT_EQ(TopmostAt({540, 80}), gameButton_->GetNode());
 }
 
 TEST_F(NodeAdScreenTest, BannersLieBelowThePlaceholders) {
-  screen_->ShowFullScreen(Interstitial(), {});
+  const AdScreen::AdId placeholder = screen_->ShowFullScreen(Interstitial(), {});
   const AdScreen::AdId banner = screen_->ShowBanner(Banner(Anchor::BottomCenter));
   Node* strip = screen_->BannerNode(banner);
   ASSERT_NE(strip, nullptr);
-  EXPECT_TRUE(host_->Events().WhyNotHit(strip, CenterOf(strip)).has_value());
+  ASSERT_NE(screen_->FullScreenNode(placeholder), nullptr);
+  EXPECT_LT(strip->SiblingIndex(), screen_->FullScreenNode(placeholder)->SiblingIndex()) << "drawn first, under it";
 }
 
 TEST_F(NodeAdScreenTest, HidesIgnoreIdsTheyDoNotKnow) {
