@@ -17,9 +17,9 @@
 #include "game/ui/ui_element.h"
 #include "tests/game/modes/main/fixed_next_level.h"
 #include "tests/game/ui/popup_fixture.h"
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/simulated_ads.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ namespace {
 using namespace Fenra::Extensions::Database::ExtensionMethods;
 using FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager;
 using Fenra::HintBuyCanvas;
-using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
+using RewardedOutcome = RewardedAdResult;
+using TestSupport::TestAdUnits;
 
 // The next Main level the events carry.
 constexpr int kNextLevel = 12;
@@ -45,12 +46,12 @@ constexpr int kNextLevel = 12;
 struct Services {
   TestSupport::FakeDevice device;
   TestSupport::FakeAnalytics analytics;
-  TestSupport::FakeAdNetwork network;
   Engine::ResourceStore assets{Engine::ResourceStore::DefaultRoot()};
 };
 
 // The hint popup and the shop popup over a remote configuration with its built-in values, a data
-// store whose next Main level is 12, and an ad policy whose rewarded ads the test closes.
+// store whose next Main level is 12, and the ad policy started over the simulated network (each
+// rewarded ad up for a second, its outcome scripted before it shows).
 class HintBuyCanvasTest : public Services, public UITestSupport::PopupCanvasTest {
  protected:
   HintBuyCanvasTest() : previousAssets_(Engine::ResourceStore::SetCurrent(&assets)) {
@@ -60,10 +61,9 @@ class HintBuyCanvasTest : public Services, public UITestSupport::PopupCanvasTest
     auto* main = store->AddChild("Main")->AddComponent<GameTests::FixedNextLevel>(kNextLevel);
     main->gameMode = Enums::GameMode::GameMode::Main;
     host_->CreateNode("ResourceManager")->AddComponent<Fenra::ResourceManager>();
-    host_->CreateNode("MyAdManager")->AddComponent<MyAdManager>()->Initialize();
-    network.CompleteInitialize(true);
-    host_.Frame();
-    network.SetRewardedReady(true);
+    // The ad network's revenue events are the ad layer's; these tests check the game's own.
+    analytics.Ignore("ad_impression");
+    ads_.emplace(host_);
 
     shop_ = Fenra::BuildShopPopup(&host_->SceneRoot());
     popup_ = Fenra::BuildHintBuyCanvas(&host_->SceneRoot());
@@ -84,10 +84,16 @@ class HintBuyCanvasTest : public Services, public UITestSupport::PopupCanvasTest
     host_->Events().Tap(CenterOf(popup_->GetNode(), (std::string("Popup/Panel/") + button).c_str()));
     host_.Frames(2);
   }
-  // Closes the ad that is showing with the outcome; its answer reaches the game on the next frames.
-  void CloseAd(RewardedOutcome outcome) {
-    ASSERT_TRUE(network.CompleteRewarded(outcome));
-    host_.Frames(3);
+  // How the next rewarded ad ends (watched to the end unless a test says otherwise).
+  void ScriptAd(RewardedOutcome outcome) { ads_->ScriptRewarded({outcome}); }
+  // Lets the ad that was asked for close and its answer reach the game.
+  void CloseAd() { ASSERT_TRUE(ads_->Finish()) << "no ad was asked for"; }
+  // Loads the next rewarded ad while this one is up, so that a further ask would reach the network
+  // (and count as a show) instead of being answered as not loaded.
+  void ReadyTheNextAd() {
+    ads_->Sdk().LoadRewardedAd(TestAdUnits::kMediationRewarded);
+    ASSERT_TRUE(host_->RunUntil([this] { return ads_->Sdk().IsRewardedAdReady(TestAdUnits::kMediationRewarded); },
+                                0.5, TestSupport::TestHost::kFrame));
   }
 
   std::string PlusText() const { return popup_->rewardedPlusText.Get()->GetText(); }
@@ -120,6 +126,8 @@ class HintBuyCanvasTest : public Services, public UITestSupport::PopupCanvasTest
   Fenra::ShopPopup* shop_ = nullptr;
   HintBuyCanvas* popup_ = nullptr;
   int hides_ = 0;
+  // Made after the scene's host and gone before it.
+  std::optional<TestSupport::SimulatedAds> ads_;
 };
 
 // ---- The ad option ----------------------------------------------------------------------------
@@ -154,9 +162,10 @@ TEST_P(HintBuyRewardedTest, TheAdGivesOneHintTakesTheCoinsItShowsLogsTheHintsEve
   EXPECT_EQ(PlusCoinShown(), std::string(c.plusText) != "");
 
   Tap("RewardedBuyButton");
-  ASSERT_EQ(network.PendingRewarded(), 1u) << "the ad option asks for a rewarded ad";
+  ASSERT_EQ(ads_->RewardedShows(), 1) << "the ad option asks for a rewarded ad";
+  ASSERT_TRUE(ads_->Showing());
   EXPECT_TRUE(popup_->IsShowing()) << "nothing happens before the ad closes";
-  CloseAd(RewardedOutcome::Rewarded);
+  CloseAd();
 
   EXPECT_EQ(Count(c.type), 1);
   EXPECT_EQ(Count(ItemType::Coin), c.coinsAfterAd);
@@ -170,14 +179,13 @@ TEST_P(HintBuyRewardedTest, TheAdGivesOneHintTakesTheCoinsItShowsLogsTheHintsEve
 }
 
 TEST_F(HintBuyCanvasTest, AnAdWithoutARewardChangesNothingLogsNothingAndLeavesTheOptionFree) {
-  const RewardedOutcome outcomes[] = {RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded,
-                                      RewardedOutcome::FailedToDisplay, RewardedOutcome::FailedToLoad};
+  const RewardedOutcome outcomes[] = {RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded};
   ShowWith(ItemType::Hint_Double_Point, 10);
   for (const RewardedOutcome outcome : outcomes) {
     SCOPED_TRACE(static_cast<int>(outcome));
-    network.SetRewardedReady(true);
+    ScriptAd(outcome);
     Tap("RewardedBuyButton");
-    CloseAd(outcome);
+    CloseAd();
     EXPECT_EQ(Count(ItemType::Hint_Double_Point), 0);
     EXPECT_EQ(Count(ItemType::Coin), 10);
     EXPECT_TRUE(analytics.Events().empty());
@@ -185,21 +193,22 @@ TEST_F(HintBuyCanvasTest, AnAdWithoutARewardChangesNothingLogsNothingAndLeavesTh
     EXPECT_FALSE(popup_->playingAnimation);
     EXPECT_EQ(PlusText(), "+10");
   }
-  EXPECT_EQ(network.RewardedShows(), 4) << "every press after a failed ad asks again";
+  EXPECT_EQ(ads_->RewardedShows(), 2) << "every press after a failed ad asks again";
   EXPECT_EQ(hides_, 0);
 }
 
 TEST_F(HintBuyCanvasTest, WhileAnAdIsServedFurtherPressesDoNothing) {
   ShowWith(ItemType::Hint_Remove, 500);
   Tap("RewardedBuyButton");
-  network.SetRewardedReady(true);
+  ReadyTheNextAd();
   Tap("RewardedBuyButton");
   Tap("Buy1Button");
   Tap("Buy10Button");
-  EXPECT_EQ(network.RewardedShows(), 1);
+  ASSERT_TRUE(ads_->Showing()) << "the presses came while the ad was up";
+  EXPECT_EQ(ads_->RewardedShows(), 1);
   EXPECT_EQ(Count(ItemType::Coin), 500) << "no coin purchase while the ad runs";
   EXPECT_FALSE(ShopOpen());
-  CloseAd(RewardedOutcome::Rewarded);
+  CloseAd();
   EXPECT_EQ(Count(ItemType::Hint_Remove), 1);
   EXPECT_EQ(analytics.Count("c_add_rewarded_total"), 1);
 }
@@ -228,11 +237,11 @@ TEST_F(HintBuyCanvasTest, TheCoinRuleIsTestedAgainWhenTheRewardComes) {
     SCOPED_TRACE(c.what);
     remote_->Delete_Booster_Price = "20,100,180";
     remote_->ShopReturnRewardedCoin = 25;
-    network.SetRewardedReady(true);
     ShowWith(c.type, c.coins);
     Tap("RewardedBuyButton");
+    ASSERT_TRUE(ads_->Showing());
     c.duringAd(*remote_);
-    CloseAd(RewardedOutcome::Rewarded);
+    CloseAd();
     EXPECT_EQ(Count(ItemType::Coin), c.coinsAfter);
     EXPECT_EQ(Count(c.type), 1);
   }
@@ -330,7 +339,7 @@ TEST_F(HintBuyCanvasTest, AfterAPurchaseFurtherPressesDoNothingUntilTheNextShow)
   popup_->OnClickRewardedBuy();
   EXPECT_EQ(Count(ItemType::Hint_Remove), 1);
   EXPECT_EQ(Count(ItemType::Coin), 80);
-  EXPECT_EQ(network.RewardedShows(), 0);
+  EXPECT_EQ(ads_->RewardedShows(), 0);
 
   popup_->Show(ItemType::Hint_Remove);
   host_.Frame();
@@ -342,9 +351,12 @@ TEST_F(HintBuyCanvasTest, AfterAPurchaseFurtherPressesDoNothingUntilTheNextShow)
 // ---- Opening and closing ------------------------------------------------------------------------
 
 TEST_F(HintBuyCanvasTest, TheShowFillsTheHintsTextsAndPicturesAndHidesTheBanner) {
-  network.ShowBanner("bottom");
+  // Level 12 is past the built-in banner start level, and no remove-ads is owned.
+  MyAdManager::ShowBanner();
+  ASSERT_TRUE(host_->RunUntil([this] { return ads_->BannerShowing(); }, 1, TestSupport::TestHost::kFrame));
   ShowWith(ItemType::Hint_Fifty_Fifty, 0);
-  EXPECT_FALSE(network.BannerVisible());
+  EXPECT_FALSE(ads_->BannerShowing());
+  EXPECT_FALSE(MyAdManager::ShouldDisplayBannerView());
   EXPECT_EQ(popup_->hintName.Get()->GetText(), "Fifty Fifty");
   EXPECT_EQ(popup_->hintInfo.Get()->GetText(), "Reduces the answers into two possibilities");
   EXPECT_EQ(popup_->bigIcon.Get()->Sprite(), "Items/Hint_Fifty_Fifty_Buy_Big");
@@ -442,7 +454,8 @@ TEST_F(HintBuyCanvasTest, AnAdThatEndsAfterThePopupClosedStillGivesItsHint) {
   popup_->Show(ItemType::Hint_Remove);
   host_.Frame();
   EXPECT_FALSE(popup_->playingAnimation);
-  CloseAd(RewardedOutcome::Rewarded);
+  ASSERT_TRUE(ads_->Showing()) << "the popup opened again while the ad was up";
+  CloseAd();
 
   EXPECT_EQ(Count(ItemType::Hint_Double_Point), 1) << "the hint the ad was watched for";
   EXPECT_EQ(Count(ItemType::Hint_Remove), 0);

@@ -29,8 +29,9 @@ class FastFameContinue : public PlayFixture {
     PickWrongIntoOffer("wrong1-0");
     analytics_.Clear();
   }
-  void PressContinue() {
-    network_.SetRewardedReady(true);
+  // Taps the offer's continue button; the rewarded ad it asks for ends with the outcome.
+  void PressContinue(RewardedOutcome outcome = RewardedOutcome::Rewarded) {
+    ScriptAd(outcome);
     TapNode(ButtonOf("ContinuePanel", "ContinueButton"));
     host_.Frame();
   }
@@ -42,7 +43,7 @@ TEST_F(FastFameContinue, ARewardedAdRetriesTheSameStepWithTheWrongButtonInert) {
   EXPECT_EQ(Clickable(), 0) << "no word reacts behind the offer";
   EXPECT_TRUE(Pushed(Offer(), &ContinueModule::OnClickOk)) << "back declines while the offer shows";
   PressContinue();
-  ASSERT_TRUE(network_.CompleteRewarded(RewardedOutcome::Rewarded));
+  FinishAd();
   ASSERT_TRUE(host_->RunUntil([this] { return !play_->PickRunning(); }, 2, TestSupport::TestHost::kFrame));
   EXPECT_FALSE(Offer()->Showing());
   EXPECT_FALSE(Pushed(Offer(), &ContinueModule::OnClickOk));
@@ -69,8 +70,8 @@ class FastFameAdNotPaid : public FastFameContinue, public ::testing::WithParamIn
 
 TEST_P(FastFameAdNotPaid, ReopensTheChoiceWithoutAnEvent) {
   WrongPickWithStreak();
-  PressContinue();
-  ASSERT_TRUE(network_.CompleteRewarded(GetParam()));
+  PressContinue(GetParam());
+  FinishAd();
   RunFor(0.5);
   EXPECT_TRUE(Offer()->Showing());
   EXPECT_FALSE(Offer()->hasClickButton);
@@ -78,19 +79,18 @@ TEST_P(FastFameAdNotPaid, ReopensTheChoiceWithoutAnEvent) {
   EXPECT_EQ(successes_, 0);
   // The choice is open again: another ad can be watched and pays out.
   PressContinue();
-  ASSERT_TRUE(network_.CompleteRewarded(RewardedOutcome::Rewarded));
+  FinishAd();
   ASSERT_TRUE(host_->RunUntil([this] { return !play_->PickRunning(); }, 2, TestSupport::TestHost::kFrame));
   EXPECT_FALSE(Offer()->Showing());
   EXPECT_EQ(analytics_.Count(std::string(Events::FastFameProtect)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, FastFameAdNotPaid,
-                         ::testing::Values(RewardedOutcome::Cancelled, RewardedOutcome::FailedToDisplay));
+                         ::testing::Values(RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded));
 
 TEST_F(FastFameContinue, AnAdThatIsNotLoadedReopensTheChoiceToo) {
   WrongPickWithStreak();
-  network_.SetRewardedReady(false);
-  TapNode(ButtonOf("ContinuePanel", "ContinueButton"));
+  PressContinue(RewardedOutcome::NotLoaded);
   RunFor(0.5);
   EXPECT_TRUE(Offer()->Showing());
   EXPECT_FALSE(Offer()->hasClickButton);
@@ -111,11 +111,12 @@ TEST_F(FastFameContinue, DecliningLosesTheRunWithShowContinue) {
 
 TEST_F(FastFameContinue, BackDeclinesButIsIgnoredWhileTheAdShows) {
   WrongPickWithStreak();
-  PressContinue();
+  PressContinue(RewardedOutcome::Cancelled);
   PressBack();
   RunFor(0.3);
+  ASSERT_TRUE(ads_->Showing());
   EXPECT_TRUE(Offer()->Showing()) << "back while the ad loads is ignored";
-  ASSERT_TRUE(network_.CompleteRewarded(RewardedOutcome::Cancelled));
+  FinishAd();
   RunFor(0.3);
   PressBack();
   ASSERT_TRUE(host_->RunUntil([this] { return successes_ > 0; }, 2, TestSupport::TestHost::kFrame));

@@ -20,9 +20,9 @@
 #include "game/ui/button_manager.h"
 #include "tests/game/modes/main/fixed_next_level.h"
 #include "tests/game/modes/main/widget_fixture.h"
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/simulated_ads.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,12 +37,13 @@ namespace FastFamePlayTests {
 using Fenra::GameMode::FastFame::PlayCanvas;
 using Fenra::GameMode::FastFame::WordButton;
 using Fenra::GameMode::FastFame::WordButtonState;
-using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
+using RewardedOutcome = RewardedAdResult;
 
 // The FastFame run screen as its builder makes it, on a parent canvas under a UI scene with the
 // back-key stack, the remote configuration (its analytics events), a data store whose FastFame
-// list names level 0, an initialised ad layer whose rewarded ads the test closes, and a seeded
-// random source. onSuccess and onFailed record the record they report.
+// list names level 0, the ad policy started over the simulated network (each rewarded ad up for a
+// second, its outcome scripted before it shows), and a seeded random source. onSuccess and
+// onFailed record the record they report.
 class PlayFixture : public ModeWidgetTests::WidgetFixture {
  protected:
   PlayFixture() : random_(11) {
@@ -53,11 +54,9 @@ class PlayFixture : public ModeWidgetTests::WidgetFixture {
     store->AddComponent<Fenra::Database::Database>();
     store->AddChild("FastFame")->AddComponent<GameTests::FixedNextLevel>()->gameMode =
         Enums::GameMode::GameMode::FastFame;
-    ads_ = host_->CreateNode("MyAdManager")->AddComponent<FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager>();
-    network_.SetAutoComplete(true);
-    ads_->Initialize();
-    host_.Frame();
-    network_.SetAutoComplete(false);
+    // The ad network's revenue events are the ad layer's; these tests check the game's own.
+    analytics_.Ignore("ad_impression");
+    ads_.emplace(host_);
 
     parentCanvas_ = AddFull(canvas_, "PlayCanvas");
     Engine::Node* screen = AddFull(parentCanvas_, "Screen");
@@ -142,6 +141,10 @@ class PlayFixture : public ModeWidgetTests::WidgetFixture {
         << "the continue offer did not show";
   }
   void RunFor(double seconds) { host_.Advance(seconds); }
+  // How the next rewarded ad ends (watched to the end unless a test says otherwise).
+  void ScriptAd(RewardedOutcome result) { ads_->ScriptRewarded({result}); }
+  // Lets the rewarded ad that is up close and its answer reach the game.
+  void FinishAd() { ASSERT_TRUE(ads_->Finish()) << "no ad was asked for"; }
   // Taps the run screen's quit button; the confirmation shows at once.
   void OpenQuit() {
     TapNode(play_->GetNode()->Find("QuitButton"));
@@ -176,11 +179,11 @@ class PlayFixture : public ModeWidgetTests::WidgetFixture {
 
   TestSupport::FakeDevice device_;
   TestSupport::FakeAnalytics analytics_;
-  TestSupport::FakeAdNetwork network_;
+  // Made after the scene's host and its doubles, gone before them.
+  std::optional<TestSupport::SimulatedAds> ads_;
   Engine::RandomSource random_;
   Engine::RandomSource* previousRandom_ = nullptr;
   Fenra::Events::ButtonManager* buttons_ = nullptr;
-  FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager* ads_ = nullptr;
   Engine::Node* parentCanvas_ = nullptr;
   PlayCanvas* play_ = nullptr;
   std::vector<Engine::Task<void>> shown_;

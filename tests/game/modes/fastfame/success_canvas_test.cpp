@@ -17,13 +17,14 @@
 #include "game/ui/ui_element.h"
 #include "tests/game/modes/main/fixed_next_level.h"
 #include "tests/game/modes/main/widget_fixture.h"
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/simulated_ads.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,11 @@ class ResultController final : public Fenra::GameMode::GameMode {
 struct ResultServices {
   TestSupport::FakeDevice device;
   TestSupport::FakeAnalytics analytics;
-  TestSupport::FakeAdNetwork network;
 };
 
 // The FastFame result screen as its builder makes it, in the generic frame with a counting
-// controller, over the shipped reactions and an ad layer that answers at once; 100 popularity.
+// controller, over the shipped reactions and the ad policy started over the simulated network
+// (an interstitial up for a second); 100 popularity.
 class FastFameSuccessCanvasTest : public ResultServices, public ModeWidgetTests::WidgetFixture {
  protected:
   FastFameSuccessCanvasTest() {
@@ -61,10 +62,8 @@ class FastFameSuccessCanvasTest : public ResultServices, public ModeWidgetTests:
     // The Main list decides whether an interstitial is due; below its start level none is.
     main_ = store->AddChild("Main")->AddComponent<GameTests::FixedNextLevel>(1);
     main_->gameMode = Mode::Main;
-    host_->CreateNode("MyAdManager")->AddComponent<FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager>()->Initialize();
-    network.CompleteInitialize(true);
-    host_.Frame();
-    network.SetAutoComplete(true);
+    host_->CreateNode("MyAdManager")->AddComponent<FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager>();
+    ads_.emplace(host_);
     reaction_ = Fenra::GameMode::BuildCompleteAnimation(AddFull(canvas_, "Reaction"));
     Fenra::SoundManager::Instance()->soundClips.push_back(
         {Fenra::SoundType::SFX_UI_WinLevelEnd_PopularityIncrease,
@@ -106,6 +105,8 @@ class FastFameSuccessCanvasTest : public ResultServices, public ModeWidgetTests:
 
   Engine::ResourceStore resources_{Engine::ResourceStore::DefaultRoot()};
   Engine::ResourceStore* previousResources_ = nullptr;
+  // Made after the scene's host and gone before it.
+  std::optional<TestSupport::SimulatedAds> ads_;
   Fenra::RemoteConfigManager* remote_ = nullptr;
   GameTests::FixedNextLevel* main_ = nullptr;
   Fenra::GameMode::CompleteAnimation* reaction_ = nullptr;
@@ -226,15 +227,15 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, FastFameLeaveResultTest,
 TEST_F(FastFameSuccessCanvasTest, TheReturnWaitsForTheInterstitial) {
   Fenra::PrefsHelper::SetLastInterstitialTime(0);
   main_->nextIndex = remote_->InterstitialStart_level;
-  network.SetInterstitialReady(true);
-  network.SetAutoComplete(false);
   ShowResult(0, {{"Point", 10}, {"ShowContinue", 0}});
-  ASSERT_TRUE(host_->RunUntil([this] { return network.PendingInterstitials() > 0; }, 20, TestSupport::TestHost::kFrame))
-      << "no interstitial was asked for";
+  ASSERT_TRUE(host_->RunUntil([this] { return ads_->Showing(); }, 20, TestSupport::TestHost::kFrame))
+      << "no interstitial was shown";
   EXPECT_EQ(Items::Count(ItemType::PopularityPoint), 110);
-  host_.Advance(3);
+  host_.Advance(0.5);
+  ASSERT_TRUE(ads_->Showing());
   EXPECT_EQ(controller_->submits, 0);
-  network.CompleteInterstitial(true);
+  ASSERT_TRUE(ads_->Finish());
+  EXPECT_EQ(ads_->InterstitialShows(), 1);
   EXPECT_TRUE(host_->RunUntil([this] { return controller_->submits > 0; }, 2, TestSupport::TestHost::kFrame));
 }
 

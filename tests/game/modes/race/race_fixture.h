@@ -23,10 +23,10 @@
 #include "platform/game_server/curl_client.h"
 #include "tests/game/modes/main/fixed_next_level.h"
 #include "tests/game/modes/main/widget_fixture.h"
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/loopback_game_server.h"
+#include "tests/support/simulated_ads.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,7 +76,6 @@ struct RaceServices {
   TestSupport::TempDirectory dir{"race-module"};
   TestSupport::FakeDevice device;
   TestSupport::FakeAnalytics analytics;
-  TestSupport::FakeAdNetwork network;
   Platform::CredentialStore credentials{dir / "credentials.json"};
   Engine::RandomSource random{31};
   TestSupport::LoopbackGameServer server;
@@ -86,9 +86,11 @@ struct RaceServices {
   Platform::GameServer::Client* previousClient = nullptr;
 };
 
-// The race screen as the main scene builds it, with the managers it calls, logged in to the
-// loopback game server. Answers come from the server's thread, so waits run frames and also look
-// at the wall clock (for at most ten seconds); nothing here measures time.
+// The race screen as the main scene builds it, with the managers it calls (the ad policy started
+// over the simulated network, each rewarded ad up for a second and watched to the end unless a
+// test scripts otherwise), logged in to the loopback game server. Answers come from the server's
+// thread, so waits run frames and also look at the wall clock (for at most ten seconds); nothing
+// here measures time.
 class RaceFixture : public RaceServices, public ModeWidgetTests::WidgetFixture {
  protected:
   using Module = Fenra::UI::Modules::RivaZezEruverezur;
@@ -106,9 +108,10 @@ class RaceFixture : public RaceServices, public ModeWidgetTests::WidgetFixture {
     serverManager_ = host_->CreateNode("GameServerManager")->AddComponent<Fenra::Database::GameServerManager>();
     serverManager_->unixTimeSource = [this] { return server.Now(); };
     buttons_ = host_->CreateNode("ButtonManager")->AddComponent<Fenra::Events::ButtonManager>();
-    host_->CreateNode("MyAdManager")->AddComponent<FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager>()->Initialize();
-    network.CompleteInitialize(true);
-    network.SetAutoComplete(true);
+    host_->CreateNode("MyAdManager")->AddComponent<FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager>();
+    // The ad network's revenue events are the ad layer's; these tests count the game's own.
+    analytics.Ignore("ad_impression");
+    ads_.emplace(host_);
     parts_ = Fenra::UI::Modules::BuildRaceScreen(&host_->SceneRoot());
     popups_ = Fenra::BuildPopups(&host_->SceneRoot());
     module_ = parts_.module;
@@ -198,6 +201,8 @@ class RaceFixture : public RaceServices, public ModeWidgetTests::WidgetFixture {
   Fenra::UI::Modules::RaceParts parts_;
   Fenra::PopupParts popups_;
   Module* module_ = nullptr;
+  // Made after the scene's host and gone before it.
+  std::optional<TestSupport::SimulatedAds> ads_;
 };
 
 }  // namespace RaceTests

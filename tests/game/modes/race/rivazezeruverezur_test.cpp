@@ -25,7 +25,6 @@ using Fenra::Extensions::Database::ExtensionMethods::CacheCount;
 using Fenra::Extensions::Database::ExtensionMethods::SetCacheCount;
 using Fenra::UI::Modules::RivaZezEruverezurPlayer;
 using RaceTests::RaceFixture;
-using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
 
 std::string TextOf(const Engine::WeakRef<Engine::UI::Text>& label) {
   const Engine::UI::Text* text = label.Get();
@@ -196,7 +195,7 @@ class RivaZezEruverezurClaimTest : public RivaZezEruverezurTest,
 TEST_P(RivaZezEruverezurClaimTest, TheFirstFinisherIsPaidItsPlacesRewardAfterTheResult) {
   LogIn();
   PutRoom({Bot("late", 30, 1), MeAt(30, 0), Bot("runner", 10)});
-  network.SetRewardedOutcome(RewardedOutcome::Rewarded);
+  ads_->ScriptRewarded({RewardedAdResult::Rewarded});
   OpenFinishedRace(parts_.completePage);
   EXPECT_EQ(TextOf(module_->completeHeaderText), "Congratulations!");
   EXPECT_EQ(TextOf(module_->completeRankText), "You've finished 1st!");

@@ -5,7 +5,6 @@
 #include "engine/resource_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "game/ads/my_ad_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
@@ -28,12 +27,13 @@
 #include "tests/game/modes/main/fixed_next_level.h"
 #include "tests/game/modes/main/widget_fixture.h"
 #include "tests/game/util/cipher_fixture.h"
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/fake_game_server_client.h"
+#include "tests/support/simulated_ads.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,14 +81,14 @@ class QuestionGroup final : public Fenra::GameMode::LevelDataGroup {
 struct QuestionServices {
   TestSupport::FakeDevice device;
   TestSupport::FakeAnalytics analytics;
-  TestSupport::FakeAdNetwork network;
   TestSupport::FakeGameServerClient server;
   GameTests::ScopedPassphrase passphrase;
 };
 
 // The question mode as the frame builds it with this folder's screens and a base-framework
 // controller, over a data store holding the "History" list, a game server logged in, the shipped
-// reactions, an ad manager whose network answers at once and a seeded random source.
+// reactions, the ad policy started over the simulated network (each full-screen ad up for a
+// second) and a seeded random source.
 class QuestionFixture : public QuestionServices, public ModeWidgetTests::WidgetFixture {
  protected:
   QuestionFixture() : random_(11) {
@@ -110,10 +110,9 @@ class QuestionFixture : public QuestionServices, public ModeWidgetTests::WidgetF
     gameServer_ = host_->CreateNode("GameServerManager")->AddComponent<Fenra::Database::GameServerManager>();
     gameServer_->unixTimeSource = [this] { return server.Now(); };
     for (const std::string_view board : Fenra::Database::Database::CategoryBoards) server.AddLeaderboard(std::string(board));
-    host_->CreateNode("MyAdManager")->AddComponent<FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager>()->Initialize();
-    network.CompleteInitialize(true);
-    host_.Frame();
-    network.SetAutoComplete(true);
+    // The ad network's revenue events are the ad layer's; these tests check the game's own.
+    analytics.Ignore("ad_impression");
+    ads_.emplace(host_);
     reaction_ = Fenra::GameMode::BuildCompleteAnimation(AddFull(canvas_, "Reaction"));
     for (const Fenra::SoundType type :
          {Fenra::SoundType::SFX_UI_QuestionsAnswers_Sliding, Fenra::SoundType::SFX_CorrectAnswer,
@@ -217,6 +216,8 @@ class QuestionFixture : public QuestionServices, public ModeWidgetTests::WidgetF
   Fenra::GameMode::ZazirAvEzi::PlayCanvas* play_ = nullptr;
   Fenra::GameMode::ZazirAvEzi::SuccessCanvas* success_ = nullptr;
   std::vector<Engine::Task<void>> shown_;
+  // Made after the scene's host and gone before it.
+  std::optional<TestSupport::SimulatedAds> ads_;
 };
 
 }  // namespace QuestionTests

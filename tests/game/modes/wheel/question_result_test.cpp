@@ -86,18 +86,17 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuestionOutcomeTest,
 TEST_F(QuestionResultTest, TheReturnWaitsForTheInterstitialAndComesWithoutATap) {
   Fenra::PrefsHelper::SetLastInterstitialTime(0);
   main_->nextIndex = remote_->InterstitialStart_level;
-  network.SetInterstitialReady(true);
   StartQuestion();
-  network.SetAutoComplete(false);
   AnswerAndReachResult("Inca");
-  ASSERT_TRUE(host_->RunUntil([this] { return network.PendingInterstitials() > 0; }, 20,
-                              TestSupport::TestHost::kFrame))
-      << "no interstitial was asked for";
-  // Credited before the ad, held by it.
+  ASSERT_TRUE(host_->RunUntil([this] { return ads_->Showing(); }, 20, TestSupport::TestHost::kFrame))
+      << "no interstitial was shown";
+  EXPECT_EQ(ads_->InterstitialShows(), 1);
+  // Credited before the ad, held by it until it closes.
   EXPECT_EQ(Items::Count(ItemType::PopularityPoint), 110);
-  host_.Advance(3);
+  host_.Advance(TestSupport::SimulatedAds::kShowSeconds * 0.8);
+  ASSERT_TRUE(ads_->Showing());
   EXPECT_EQ(controller_->submits, 0);
-  network.CompleteInterstitial(true);
+  ASSERT_TRUE(ads_->Finish());
   EXPECT_TRUE(RunToSubmit(2));
   EXPECT_EQ(controller_->submits, 1);
 }
