@@ -13,13 +13,14 @@
 #include "game/ui/button_manager.h"
 #include "game/ui/ui_element.h"
 #include "tests/game/data/database_test_fixture.h"
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
+#include "tests/support/simulated_ads.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ namespace {
 
 using Fenra::PrefsHelper;
 using Fenra::SpecialAvatarCanvas;
-using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
+using RewardedOutcome = TestSupport::SimulatedAds::RewardedAdResult;
 
 // ---- The order text ---------------------------------------------------------------------------
 
@@ -77,13 +78,13 @@ class ChosenNextLevel final : public Fenra::GameMode::LevelDataGroup {
 };
 
 struct OfferServices {
-  TestSupport::FakeAdNetwork network;
   TestSupport::FakeAnalytics analytics;
 };
 
 // The offer over the shipped avatar table (15, 16 and 17 hidden), a logged-in player, the remote
-// configuration at its default levels (first at level 10, then every 5) with the order 15,16,17, a chosen next Main level and an
-// ad network that holds every rewarded ad until the test ends it.
+// configuration at its default levels (first at level 10, then every 5) with the order 15,16,17,
+// a chosen next Main level and the ad policy started over the simulated network (each rewarded ad
+// up for a second, its outcome scripted before it shows).
 class SpecialAvatarCanvasTest : public OfferServices, public DatabaseTests::DatabaseFixture {
  protected:
   SpecialAvatarCanvasTest() {
@@ -97,10 +98,9 @@ class SpecialAvatarCanvasTest : public OfferServices, public DatabaseTests::Data
     // The built-in order names no hidden avatar of the shipped table.
     remote_->VipAvatarOrder = "15,16,17";
     host_->CreateNode("ResourceManager")->AddComponent<Fenra::ResourceManager>();
-    network.SetAutoComplete(true);
-    network.Initialize({});
-    network.SetAutoComplete(false);
-    network.SetRewardedReady(true);
+    // The ad network's revenue events are the ad layer's; these tests check the game's own.
+    analytics.Ignore("ad_impression");
+    ads_.emplace(host_);
     offer_ = Fenra::BuildSpecialAvatarCanvas(&host_->SceneRoot());
     host_.Frame();
     fake_.ClearCalls();
@@ -126,6 +126,8 @@ class SpecialAvatarCanvasTest : public OfferServices, public DatabaseTests::Data
   bool Clickable() const { return offer_->claimButton.Get()->canClick && offer_->noThanksButton.Get()->canClick; }
   int SavedLevel() const { return store_.GetInt(Fenra::PrefKeys::SpecialAvatarCanvasShowLevel); }
 
+  // Made after the scene's host and gone before it.
+  std::optional<TestSupport::SimulatedAds> ads_;
   ChosenNextLevel* main_ = nullptr;
   Fenra::Events::ButtonManager* buttons_ = nullptr;
   Fenra::RemoteConfigManager* remote_ = nullptr;
@@ -200,15 +202,15 @@ TEST_F(SpecialAvatarCanvasTest, WithNoHiddenAvatarLeftInTheOrderItNeverShowsButK
 }
 
 TEST_F(SpecialAvatarCanvasTest, OnlyACompletedAdUnlocksAndSelectsTheAvatar) {
-  const RewardedOutcome refused[] = {RewardedOutcome::Cancelled, RewardedOutcome::FailedToDisplay,
-                                     RewardedOutcome::FailedToLoad};
+  const RewardedOutcome refused[] = {RewardedOutcome::Cancelled, RewardedOutcome::NotLoaded};
   LevelStart();
   ASSERT_TRUE(offer_->IsShowing());
   for (const RewardedOutcome outcome : refused) {
     SCOPED_TRACE(static_cast<int>(outcome));
+    ads_->ScriptRewarded({outcome});
     offer_->OnClickClaim();
     EXPECT_FALSE(Clickable());
-    ASSERT_TRUE(network.CompleteRewarded(outcome)) << "no rewarded ad was asked for";
+    ASSERT_TRUE(ads_->Finish()) << "no rewarded ad was asked for";
     host_.Advance(0.5);
     EXPECT_TRUE(offer_->IsShowing());
     EXPECT_TRUE(Clickable());
@@ -218,10 +220,15 @@ TEST_F(SpecialAvatarCanvasTest, OnlyACompletedAdUnlocksAndSelectsTheAvatar) {
   EXPECT_EQ(analytics.Count("c_special_offer_rewarded_avatar"), 0);
 
   offer_->OnClickClaim();
+  host_.Frames(3);
+  ASSERT_TRUE(ads_->Showing());
   // A second press while the ad runs asks for no second ad.
   offer_->OnClickClaim();
-  EXPECT_EQ(network.RewardedShows(), 4);
-  ASSERT_TRUE(network.CompleteRewarded(RewardedOutcome::Rewarded));
+  host_.Frames(3);
+  EXPECT_EQ(ads_->RewardedShows(), 3);
+  // The network refuses a second show while one is up, so a second claim would end at once.
+  EXPECT_FALSE(Clickable()) << "the second press ended the claim while the ad runs";
+  ASSERT_TRUE(ads_->Finish());
   host_.Advance(1.0);
   EXPECT_FALSE(offer_->IsShowing());
   EXPECT_FALSE(Pushed());
@@ -241,7 +248,7 @@ TEST_F(SpecialAvatarCanvasTest, AClaimWithoutANameSendsNoDisplayName) {
   LevelStart();
   ASSERT_TRUE(offer_->IsShowing());
   offer_->OnClickClaim();
-  ASSERT_TRUE(network.CompleteRewarded(RewardedOutcome::Rewarded));
+  ASSERT_TRUE(ads_->Finish()) << "no rewarded ad was asked for";
   host_.Advance(1.0);
   EXPECT_EQ(PrefsHelper::SelectedAvatar(), 15);
   EXPECT_FALSE(Locked(15));

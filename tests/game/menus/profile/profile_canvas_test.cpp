@@ -21,8 +21,8 @@
 #include "game/ui/button_manager.h"
 #include "game/ui/ui_element.h"
 #include "tests/game/data/database_test_fixture.h"
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
+#include "tests/support/simulated_ads.h"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +39,18 @@ using Fenra::AvatarButton;
 using Fenra::PrefsHelper;
 using Fenra::ProfileCanvas;
 using Fake = TestSupport::FakeGameServerClient;
-using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
+using RewardedOutcome = TestSupport::SimulatedAds::RewardedAdResult;
 using State = Fenra::Enums::UI::State;
 
-// The ad network and analytics outlive the scene.
+// The analytics outlive the scene.
 struct ProfileServices {
-  TestSupport::FakeAdNetwork network;
   TestSupport::FakeAnalytics analytics;
 };
 
 // The profile popup over the shipped avatar table, a logged-in game-server manager on the
 // scriptable fake server, the back-key stack, the remote configuration (for its analytics), the
-// game-wide popups (the connection notice) and an ad network that holds every rewarded ad until
-// the test ends it.
+// game-wide popups (the connection notice) and the ad policy started over the simulated network
+// (each rewarded ad up for a second, its outcome scripted before it shows).
 class ProfileCanvasTest : public ProfileServices, public DatabaseTests::DatabaseFixture {
  protected:
   ProfileCanvasTest() {
@@ -62,10 +61,9 @@ class ProfileCanvasTest : public ProfileServices, public DatabaseTests::Database
     host_->CreateNode("RemoteConfigManager")->AddComponent<Fenra::RemoteConfigManager>();
     host_->CreateNode("ResourceManager")->AddComponent<Fenra::ResourceManager>();
     Fenra::BuildPopups(&host_->SceneRoot());
-    network.SetAutoComplete(true);
-    network.Initialize({});
-    network.SetAutoComplete(false);
-    network.SetRewardedReady(true);
+    // The ad network's revenue events are the ad layer's; these tests check the game's own.
+    analytics.Ignore("ad_impression");
+    ads_.emplace(host_);
     popup_ = Fenra::BuildProfileCanvas(&host_->SceneRoot());
     host_.Frame();
     log_.Clear();
@@ -144,6 +142,8 @@ class ProfileCanvasTest : public ProfileServices, public DatabaseTests::Database
     return names;
   }
 
+  // Made after the scene's host and gone before it.
+  std::optional<TestSupport::SimulatedAds> ads_;
   Fenra::Events::ButtonManager* buttons_ = nullptr;
   ProfileCanvas* popup_ = nullptr;
 };
@@ -253,10 +253,8 @@ TEST_F(ProfileCanvasTest, ALockedAvatarIsUnlockedForGoodAndChosenOnlyAfterACompl
     RewardedOutcome outcome;
     bool unlocked;
   };
-  const Case cases[] = {{RewardedOutcome::Cancelled, false},
-                        {RewardedOutcome::FailedToDisplay, false},
-                        {RewardedOutcome::FailedToLoad, false},
-                        {RewardedOutcome::Rewarded, true}};
+  const Case cases[] = {
+      {RewardedOutcome::Cancelled, false}, {RewardedOutcome::NotLoaded, false}, {RewardedOutcome::Rewarded, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.outcome));
     PrefsHelper::SetSelectedAvatar(3);
@@ -264,8 +262,9 @@ TEST_F(ProfileCanvasTest, ALockedAvatarIsUnlockedForGoodAndChosenOnlyAfterACompl
     Open();
     Press(locked);
     EXPECT_TRUE(Shown(popup_->selectButtonRewarded));
+    ads_->ScriptRewarded({c.outcome});
     popup_->OnClickSelectAvatar();
-    ASSERT_TRUE(network.CompleteRewarded(c.outcome)) << "no rewarded ad was asked for";
+    ASSERT_TRUE(ads_->Finish()) << "no rewarded ad was asked for";
     host_.Advance(0.5);
     EXPECT_EQ(!database_->GetAvatarData(locked)->isLocked, c.unlocked);
     EXPECT_EQ(PrefsHelper::SelectedAvatar(), c.unlocked ? locked : 3);
