@@ -116,6 +116,8 @@ TEST_F(SettingsRunTest, MusicSoundAndRemindersOffPersistAcrossRunsAndSilenceTheG
 
 TEST_F(SettingsRunTest, TheMailIsEscapedAndTheShareAndPagesReachTheLinkService) {
   const Engine::Settings& settings = Engine::Settings::Current();
+  // Past the safe exit the ad start-up holds for 5 s, whose end would clear a link's flag.
+  Run("run 6000\n");
   Run(kOpenSettings);
   AppOpenAdManager::IsSafeExit = false;
   Run(TapOnPanel("SupportButton"));

@@ -87,6 +87,12 @@ void SimulatedAds::ScriptInterstitials(std::initializer_list<bool> shown) {
   sdk_->QueueShowOutcomes(TestAdUnits::kMediationInterstitial, shows);
 }
 
+void SimulatedAds::LoadNextRewarded() {
+  sdk_->LoadRewardedAd(TestAdUnits::kMediationRewarded);
+  EXPECT_TRUE(RunUntil([this] { return sdk_->IsRewardedAdReady(TestAdUnits::kMediationRewarded); }, 0.5))
+      << "the next rewarded ad did not load";
+}
+
 bool SimulatedAds::Finish() {
   const int shows = RewardedShows() + InterstitialShows();
   const bool asked = shows > showsAtLastFinish_;

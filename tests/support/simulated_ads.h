@@ -56,6 +56,9 @@ class SimulatedAds {
   // Whether the next interstitials show (true) or fail to display (false), then shown again.
   void ScriptInterstitials(std::initializer_list<bool> shown);
 
+  // Loads the next rewarded ad while one is still on screen, so that a second request during it
+  // would reach the network (and count as a show) unless the game holds it back.
+  void LoadNextRewarded();
   // Whether a full-screen ad is on screen now.
   bool Showing() const { return displayed_ > hidden_; }
   // Runs frames until no full-screen ad is on screen, its answer has reached the game and the

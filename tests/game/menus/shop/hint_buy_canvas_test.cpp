@@ -37,7 +37,6 @@ using namespace Fenra::Extensions::Database::ExtensionMethods;
 using FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager;
 using Fenra::HintBuyCanvas;
 using RewardedOutcome = RewardedAdResult;
-using TestSupport::TestAdUnits;
 
 // The next Main level the events carry.
 constexpr int kNextLevel = 12;
@@ -88,13 +87,6 @@ class HintBuyCanvasTest : public Services, public UITestSupport::PopupCanvasTest
   void ScriptAd(RewardedOutcome outcome) { ads_->ScriptRewarded({outcome}); }
   // Lets the ad that was asked for close and its answer reach the game.
   void CloseAd() { ASSERT_TRUE(ads_->Finish()) << "no ad was asked for"; }
-  // Loads the next rewarded ad while this one is up, so that a further ask would reach the network
-  // (and count as a show) instead of being answered as not loaded.
-  void ReadyTheNextAd() {
-    ads_->Sdk().LoadRewardedAd(TestAdUnits::kMediationRewarded);
-    ASSERT_TRUE(host_->RunUntil([this] { return ads_->Sdk().IsRewardedAdReady(TestAdUnits::kMediationRewarded); },
-                                0.5, TestSupport::TestHost::kFrame));
-  }
 
   std::string PlusText() const { return popup_->rewardedPlusText.Get()->GetText(); }
   bool PlusCoinShown() const { return popup_->rewardedPlusCoinIcon.Get()->ActiveSelf(); }
@@ -200,7 +192,7 @@ TEST_F(HintBuyCanvasTest, AnAdWithoutARewardChangesNothingLogsNothingAndLeavesTh
 TEST_F(HintBuyCanvasTest, WhileAnAdIsServedFurtherPressesDoNothing) {
   ShowWith(ItemType::Hint_Remove, 500);
   Tap("RewardedBuyButton");
-  ReadyTheNextAd();
+  ads_->LoadNextRewarded();
   Tap("RewardedBuyButton");
   Tap("Buy1Button");
   Tap("Buy10Button");

@@ -93,6 +93,7 @@ TEST_F(RewardedCoinModuleTest, ASecondWatchPressDuringTheAdIsIgnored) {
   offer_->OnClickWatch();
   host_.Frames(3);
   ASSERT_TRUE(ads_->Showing());
+  ads_->LoadNextRewarded();
   offer_->OnClickWatch();
   host_.Frames(3);
   EXPECT_EQ(ads_->RewardedShows(), 1);
@@ -127,6 +128,8 @@ TEST_F(RewardedCoinModuleTest, ShowingTheOpenOfferAgainChangesNothing) {
   host_.Frames(3);
   EXPECT_EQ(PlayedCount(Fenra::SoundType::SFX_UI_Appear_Generic), 1);
   EXPECT_TRUE(offer_->hasClickWatch);
+  ASSERT_TRUE(ads_->Showing());
+  ads_->LoadNextRewarded();
   offer_->OnClickWatch();
   EXPECT_EQ(ads_->RewardedShows(), 1);
   EXPECT_FALSE(first.IsCompleted());
