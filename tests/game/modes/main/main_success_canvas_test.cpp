@@ -3,7 +3,6 @@
 #include "engine/ui/particle_emitter.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/ads/my_ad_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/prefs_helper.h"
 #include "game/core/remote_config_manager.h"
@@ -21,25 +20,25 @@
 #include "game/ui/base/button.h"
 #include "tests/game/modes/main/fixed_next_level.h"
 #include "tests/game/modes/main/widget_fixture.h"
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/simulated_ads.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
-using FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager;
 using Fenra::Extensions::Database::ExtensionMethods::AddCache;
 using Fenra::Extensions::Database::ExtensionMethods::CacheCount;
 using Fenra::Extensions::Database::ExtensionMethods::Count;
 using Fenra::Extensions::Database::ExtensionMethods::SetCount;
 using Fenra::GameMode::CompleteAnimation;
 using Fenra::GameMode::Main::SuccessCanvas;
-using RewardedOutcome = Platform::AdNetwork::RewardedOutcome;
+using RewardedOutcome = RewardedAdResult;
 
 using GameTests::FixedNextLevel;
 
@@ -47,7 +46,6 @@ using GameTests::FixedNextLevel;
 struct Services {
   TestSupport::FakeDevice device;
   TestSupport::FakeAnalytics analytics;
-  TestSupport::FakeAdNetwork network;
 };
 
 Fenra::Classes::LevelData Record(int levelIndex, int grade, int points) {
@@ -73,10 +71,9 @@ class MainSuccessCanvasTest : public Services, public ModeWidgetTests::WidgetFix
     store->AddComponent<Fenra::Database::Database>();
     main_ = store->AddChild("Main")->AddComponent<FixedNextLevel>(1);
     main_->gameMode = Enums::GameMode::GameMode::Main;
-    host_->CreateNode("MyAdManager")->AddComponent<MyAdManager>()->Initialize();
-    network.CompleteInitialize(true);
-    host_.Frame();
-    network.SetAutoComplete(true);
+    // The ad network's revenue events are the ad layer's; these tests check the game's own.
+    analytics.Ignore("ad_impression");
+    ads_.emplace(host_);
 
     Engine::Node* canvasNode = AddFull(canvas_, "SuccessCanvas");
     screen_ = Fenra::GameMode::Main::BuildMainSuccessCanvas(AddFull(canvasNode, "Screen"));
@@ -112,6 +109,8 @@ class MainSuccessCanvasTest : public Services, public ModeWidgetTests::WidgetFix
     host_.Frames(3);
   }
 
+  // The ad policy over the simulated network: made after the scene's host and gone before it.
+  std::optional<TestSupport::SimulatedAds> ads_;
   Fenra::RemoteConfigManager* remote_ = nullptr;
   FixedNextLevel* main_ = nullptr;
   SuccessCanvas* screen_ = nullptr;
@@ -137,10 +136,11 @@ TEST_F(MainSuccessCanvasTest, PopularityPendingFromThePlayScreenIsNotAddedAgain)
     Fenra::Database::Wallet::Wallet::Unload();
     prefs.DeleteAll();
     LeaveWalletAsPlayScreen(300, 90);
-    network.SetRewardedOutcome(RewardedOutcome::Rewarded);
     ShowAndSettle(Record(12, 0, 90));
     EXPECT_EQ(screen_->popularityBar.Get()->initialPoint, 390) << "the ring moves from the count (without the pending points) by the level's points";
+    ads_->ScriptRewarded({RewardedOutcome::Rewarded});
     Tap(rewarded ? RewardedButton() : ClaimButton());
+    EXPECT_EQ(ads_->Finish(), rewarded) << "only the rewarded claim asks for an ad";
     host_.Advance(1.0);
     EXPECT_EQ(CacheCount(ItemType::PopularityPoint), 90);
     EXPECT_EQ(Count(ItemType::PopularityPoint), 300);
@@ -236,22 +236,23 @@ TEST_F(MainSuccessCanvasTest, FreeClaimGrantsPendingCoinsOnceAndLeaves) {
   EXPECT_EQ(submits_, 1);
   EXPECT_FALSE(ClaimButton()->canClick);
   EXPECT_FALSE(RewardedButton()->canClick);
-  EXPECT_EQ(network.RewardedShows(), 0);
+  EXPECT_EQ(ads_->RewardedShows(), 0);
 }
 
 TEST_F(MainSuccessCanvasTest, ButtonsDoNothingBeforeTheShowHasCompleted) {
   screen_->SetLevelData(Record(3, 0, 60));
   main_->nextIndex = remote_->InterstitialStart_level;
-  network.SetAutoComplete(false);
   Engine::Task<void> shown = screen_->Show();
   host_.Frames(3);
+  ASSERT_TRUE(ads_->Showing()) << "the show waits for the interstitial";
   ASSERT_FALSE(shown.IsCompleted());
   screen_->ParentCanvas()->SetActive(true);  // visible early, e.g. under the ad
   ClaimButton()->GetNode()->SetActive(true);
   Tap(ClaimButton());
+  ASSERT_TRUE(ads_->Showing()) << "the tap must come while the ad is up";
   EXPECT_EQ(submits_, 0);
   EXPECT_EQ(CacheCount(ItemType::Coin), 0);
-  network.CompleteInterstitial(true);
+  EXPECT_TRUE(ads_->Finish());
   Finish(shown);
 }
 
@@ -259,7 +260,6 @@ struct RewardedCase {
   const char* name;
   RewardedOutcome outcome;
   bool offline;
-  bool ready;
   bool grants;
 };
 
@@ -269,11 +269,11 @@ class MainSuccessCanvasRewardedTest : public MainSuccessCanvasTest,
 TEST_P(MainSuccessCanvasRewardedTest, RewardedClaimGrantsOnlyWhenRewarded) {
   const RewardedCase& c = GetParam();
   ShowAndSettle(Record(3, 0, 60));
-  network.SetRewardedOutcome(c.outcome);
-  network.SetRewardedReady(c.ready);
+  ads_->ScriptRewarded({c.outcome});
   device.SetReachable(!c.offline);
   analytics.Clear();
   Tap(RewardedButton());
+  EXPECT_EQ(ads_->Finish(), !c.offline) << "offline, no ad is asked of the network";
   host_.Frames(5);
   EXPECT_EQ(CacheCount(ItemType::Coin), c.grants ? remote_->LevelEndRewardedCoin : 0);
   EXPECT_EQ(submits_, c.grants ? 1 : 0);
@@ -285,18 +285,17 @@ TEST_P(MainSuccessCanvasRewardedTest, RewardedClaimGrantsOnlyWhenRewarded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, MainSuccessCanvasRewardedTest,
-    ::testing::Values(RewardedCase{"Rewarded", RewardedOutcome::Rewarded, false, true, true},
-                      RewardedCase{"Cancelled", RewardedOutcome::Cancelled, false, true, false},
-                      RewardedCase{"FailedToDisplay", RewardedOutcome::FailedToDisplay, false, true, false},
-                      RewardedCase{"FailedToLoad", RewardedOutcome::FailedToLoad, false, true, false},
-                      RewardedCase{"NotLoaded", RewardedOutcome::Rewarded, false, false, false},
-                      RewardedCase{"Offline", RewardedOutcome::Rewarded, true, true, false}),
+    ::testing::Values(RewardedCase{"Rewarded", RewardedOutcome::Rewarded, false, true},
+                      RewardedCase{"Cancelled", RewardedOutcome::Cancelled, false, false},
+                      RewardedCase{"NotLoaded", RewardedOutcome::NotLoaded, false, false},
+                      RewardedCase{"Offline", RewardedOutcome::Rewarded, true, false}),
     [](const ::testing::TestParamInfo<RewardedCase>& param) { return std::string(param.param.name); });
 
 TEST_F(MainSuccessCanvasTest, CancelledRewardedThenFreeClaimGrantsTheFreeAmountOnly) {
   ShowAndSettle(Record(3, 0, 60));
-  network.SetRewardedOutcome(RewardedOutcome::Cancelled);
+  ads_->ScriptRewarded({RewardedOutcome::Cancelled});
   Tap(RewardedButton());
+  ASSERT_TRUE(ads_->Finish()) << "no ad was asked for";
   Tap(ClaimButton());
   EXPECT_EQ(CacheCount(ItemType::Coin), remote_->LevelEndFreeCoin);
   EXPECT_EQ(submits_, 1);
@@ -304,8 +303,9 @@ TEST_F(MainSuccessCanvasTest, CancelledRewardedThenFreeClaimGrantsTheFreeAmountO
 
 TEST_F(MainSuccessCanvasTest, RewardedAmountReplacesTheFreeOne) {
   ShowAndSettle(Record(3, 0, 60));
-  network.SetRewardedOutcome(RewardedOutcome::Rewarded);
+  ads_->ScriptRewarded({RewardedOutcome::Rewarded});
   Tap(RewardedButton());
+  ASSERT_TRUE(ads_->Finish()) << "no ad was asked for";
   Tap(ClaimButton());
   EXPECT_EQ(CacheCount(ItemType::Coin), 25);
   EXPECT_EQ(submits_, 1);
@@ -323,17 +323,15 @@ TEST_F(MainSuccessCanvasTest, InterstitialHoldsTheScreenOnlyWhenTheAdPolicyShows
     screen_->ParentCanvas()->SetActive(false);  // hidden, as the controller leaves it before a show
     Fenra::PrefsHelper::SetLastInterstitialTime(0);
     main_->nextIndex = c.pastStartLevel ? remote_->InterstitialStart_level : remote_->InterstitialStart_level - 1;
-    network.SetInterstitialReady(true);
-    network.SetAutoComplete(false);
     screen_->SetLevelData(Record(c.pastStartLevel ? 9 : 1, 0, 60));
     Engine::Task<void> shown = screen_->Show();
     host_.Frames(10);
+    EXPECT_EQ(ads_->Showing(), c.shows);
     EXPECT_EQ(screen_->ParentCanvas()->ActiveInHierarchy(), !c.shows);
-    EXPECT_EQ(network.CompleteInterstitial(true), c.shows);
+    EXPECT_EQ(ads_->Finish(), c.shows);
     Finish(shown);
     EXPECT_TRUE(screen_->ParentCanvas()->ActiveInHierarchy());
     EXPECT_EQ(analytics.Count("c_add_interstitial_total"), c.shows ? 1 : 0);
-    network.SetAutoComplete(true);
   }
 }
 
