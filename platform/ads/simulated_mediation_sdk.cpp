@@ -508,7 +508,7 @@ void SimulatedMediationSdk::ShowFullScreen(Kind kind, const std::string& adUnitI
         EndShow(kind, adUnitId, show, false, false);
       });
     }
-    Engine::Log::Info("SimulatedMediationSdk: shows the {} ad of unit {} for {} ms", format, adUnitId, options_.showMs);
+    Engine::Log::Info("SimulatedMediationSdk: shows a full-screen ad ({}) for {} ms", format, options_.showMs);
     EventsOf(kind).OnAdDisplayedEvent.Raise(adUnitId, Info(adUnitId, format));
     EventsOf(kind).OnAdRevenuePaidEvent.Raise(adUnitId, Info(adUnitId, format));
   });

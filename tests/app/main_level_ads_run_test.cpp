@@ -45,14 +45,14 @@ TEST_P(MainLevelAdsRunTest, AWonLevelShowsAnInterstitialAndTheRewardedClaimPaysO
   const AppTests::MainLevel level = AppTests::ReadMainLevel(AppTests::SourceDir() / "assets/levels/main/en/level_001.json");
   Run(AppTests::MainLevelToItsEnd(level));
   if (HasFatalFailure()) return;
-  EXPECT_TRUE(log.Contains("SimulatedMediationSdk: shows the INTER ad of unit", Engine::LogLevel::Info));
+  EXPECT_TRUE(log.Contains("SimulatedMediationSdk: shows a full-screen ad (INTER)", Engine::LogLevel::Info));
   EXPECT_EQ(EventCount("c_add_interstitial_total"), 1);
   EXPECT_EQ(EventCount("ad_impression", {{"ad_format", "INTER"}}), 1) << "one paid impression, logged once";
 
   const int coinsBefore = Items::Count(ItemType::Coin);
   Run(std::string("tap ") + kRewardedClaimButton + "\nrun 3000\n");
   if (HasFatalFailure()) return;
-  EXPECT_TRUE(log.Contains("SimulatedMediationSdk: shows the REWARDED ad of unit", Engine::LogLevel::Info));
+  EXPECT_TRUE(log.Contains("SimulatedMediationSdk: shows a full-screen ad (REWARDED)", Engine::LogLevel::Info));
   EXPECT_EQ(Items::Count(ItemType::Coin), coinsBefore + c.paid);
   EXPECT_EQ(EventCount("c_add_rewarded_total"), c.paid > 0 ? 1 : 0);
   if (c.paid == 0) {

@@ -1,5 +1,4 @@
 // The doubles other tests lean on: their installation and the behaviour those tests rely on.
-#include "tests/support/fake_ad_network.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_consent.h"
@@ -31,13 +30,10 @@ template <>
 struct ServiceOf<FakeAudio> { using Type = Platform::Audio; };
 template <>
 struct ServiceOf<FakeConsent> { using Type = Platform::ConsentService; };
-template <>
-struct ServiceOf<FakeAdNetwork> { using Type = Platform::AdNetwork; };
 
 template <class Fake>
 class FakeInstallationTest : public ::testing::Test {};
-using Fakes = ::testing::Types<FakeDevice, FakeRemoteConfig, FakeAnalytics, FakeNotifications, FakeAudio, FakeConsent,
-                               FakeAdNetwork>;
+using Fakes = ::testing::Types<FakeDevice, FakeRemoteConfig, FakeAnalytics, FakeNotifications, FakeAudio, FakeConsent>;
 TYPED_TEST_SUITE(FakeInstallationTest, Fakes);
 
 TYPED_TEST(FakeInstallationTest, InstallsItselfAndPutsThePreviousOneBack) {
@@ -89,21 +85,6 @@ TEST(FakeRemoteConfigTest, FailedFetchLeavesNothingToActivate) {
   EXPECT_EQ(results, (std::vector<bool>{false, false}));
   EXPECT_FALSE(config.LastFetchSucceeded());
   EXPECT_EQ(config.GetValue("TicketInitialMax"), std::nullopt);
-}
-
-TEST(FakeAdNetworkTest, ShowUsesTheAdUpAndClosesWhenTheTestSays) {
-  using Outcome = Platform::AdNetwork::RewardedOutcome;
-  FakeAdNetwork network;
-  std::vector<Outcome> outcomes;
-  network.ShowRewarded([&](Outcome o) { outcomes.push_back(o); });  // not loaded: at once
-  network.LoadRewarded();
-  network.ShowRewarded([&](Outcome o) { outcomes.push_back(o); });
-  EXPECT_FALSE(network.RewardedReady());
-  EXPECT_EQ(network.PendingRewarded(), 1u);
-  EXPECT_TRUE(network.CompleteRewarded(Outcome::Cancelled));
-  EXPECT_EQ(outcomes, (std::vector<Outcome>{Outcome::NotLoaded, Outcome::Cancelled}));
-  EXPECT_EQ(network.RewardedLoads(), 1);
-  EXPECT_EQ(network.RewardedShows(), 2);
 }
 
 TEST(FakeConsentTest, HeldRequestsAreAnsweredOldestFirst) {
