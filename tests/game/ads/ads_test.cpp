@@ -245,6 +245,31 @@ TEST_F(AdsTest, TheFallbackNetworkStartingAddsTheAppOpenAdAndHoldsTheSafeExitFor
   EXPECT_FALSE(AppOpenAdManager::IsSafeExit);
 }
 
+// The demo's callback forms: the same gates and answers, but no interstitial event and no
+// interstitial pause after a reward.
+TEST_F(AdsTest, TheCallbackFormsSendNoInterstitialEventAndKeepTheInterstitialPause) {
+  Start();
+  remote_->rewardedCapActive = 1;
+  Fenra::PrefsHelper::SetPlayTime(300);
+  Fenra::PrefsHelper::SetLastInterstitialTime(10);
+  std::optional<bool> shown;
+  MyAdManager::ShowInterstitial([&shown](bool answer) { shown = answer; });
+  Run(kShow / 2);
+  EXPECT_EQ(audio_.ListenerVolume(), 0.0f);
+  for (int i = 0; i < 600 && !shown; ++i) Run(TestSupport::TestHost::kFrame);
+  EXPECT_EQ(shown, std::optional<bool>(true));
+  EXPECT_EQ(audio_.ListenerVolume(), 1.0f);
+  EXPECT_EQ(analytics.Count("c_add_interstitial_total"), 0);
+  EXPECT_EQ(Fenra::PrefsHelper::LastInterstitialTime(), 300) << "the remote gate booked it";
+
+  Fenra::PrefsHelper::SetLastInterstitialTime(10);
+  std::optional<RewardedAdResult> rewarded;
+  MyAdManager::ShowRewardedAd([&rewarded](RewardedAdResult result) { rewarded = result; });
+  for (int i = 0; i < 600 && !rewarded; ++i) Run(TestSupport::TestHost::kFrame);
+  EXPECT_EQ(rewarded, std::optional<RewardedAdResult>(RewardedAdResult::Rewarded));
+  EXPECT_EQ(Fenra::PrefsHelper::LastInterstitialTime(), 10);
+}
+
 struct RewardCase {
   const char* name;
   MediationShow show;
