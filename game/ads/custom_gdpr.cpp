@@ -21,7 +21,7 @@ void Fill(const Engine::WeakRef<Engine::UI::Text>& label, const std::string& tex
 
 }  // namespace
 
-void CustomGdpr::Awake() {
+void CustomGdpr::Start() {
   if (Fenra::UI::Base::Button* button = acceptButton.Get()) {
     const Engine::WeakRef<CustomGdpr> self(this);
     button->ClickEvent().AddListener([self] {

@@ -29,7 +29,7 @@ class CustomGdpr : public Engine::Component {
   void Close();
 
  protected:
-  void Awake() override;
+  void Start() override;
 };
 
 }  // namespace FenraStudio::FenraLibs::GDPR

@@ -1,0 +1,46 @@
+#include "game/ads/custom_gdpr_prefab.h"
+
+#include "engine/node.h"
+#include "engine/ui/text.h"
+#include "game/ads/custom_gdpr.h"
+#include "game/ui/base/button.h"
+#include "game/ui/prefab/layout.h"
+#include "game/ui/prefab/palette.h"
+#include "game/ui/prefab/popup_shell.h"
+#include "game/util/guard.h"
+
+namespace FenraStudio::FenraLibs::GDPR {
+namespace {
+
+namespace Prefab = Fenra::Prefab;
+
+// Above every popup of the game: it stands between the player and the ads.
+constexpr int kSortingOrder = 170;
+constexpr Engine::Vector2 kPanelSize{960, 1250};
+
+}  // namespace
+
+CustomGdpr* BuildCustomGdpr(Engine::Node* parent) {
+  if (parent == nullptr) {
+    Fenra::Guard::Fail("BuildCustomGdpr", "the parent is missing");
+    return nullptr;
+  }
+  Prefab::PopupShell shell = Prefab::BuildPopupShell(parent, "CustomGdpr", kSortingOrder, "", kPanelSize);
+  auto* panel = shell.root->AddComponent<CustomGdpr>();
+  panel->headerText = shell.title;
+  panel->descriptionText =
+      Prefab::AddPanelText(shell.panel, "Description", "", 44, Prefab::kBodyText, {0, -420}, {860, 460});
+  Engine::Node* row = Prefab::AddCenteredNode(shell.panel, "DoNotSell", {0, -180}, {860, 160});
+  panel->consentText = Prefab::AddPanelText(row, "Label", "", 40, Prefab::kTextOnLight, {-90, -80}, {640, 150});
+  Prefab::AddCenteredNode(row, "Switch", {340, 0}, {160, 80});
+  Fenra::UI::Base::Button* accept =
+      Prefab::AddPanelButton(shell.panel, "AcceptButton", "", Prefab::kPrimaryButton, {0, 130}, {720, 150});
+  panel->acceptButton = accept;
+  if (Engine::Node* label = accept->GetNode()->FindChild("Label")) {
+    panel->acceptText = label->GetComponent<Engine::UI::Text>();
+  }
+  shell.root->SetActive(false);
+  return panel;
+}
+
+}  // namespace FenraStudio::FenraLibs::GDPR
