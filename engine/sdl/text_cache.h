@@ -49,6 +49,9 @@ class TextCache {
   // Frees every texture and font.
   void Clear();
 
+  // The font at a pixel size, opened on first use; null when it cannot be (logged once).
+  TTF_Font* FontOf(int pixelSize);
+
  private:
   struct Key {
     std::string text;
@@ -64,7 +67,6 @@ class TextCache {
     std::uint64_t lastUsed = 0;
   };
 
-  TTF_Font* FontOf(int pixelSize);
   Entry Render(const std::string& text, int pixelSize, int wrapWidth);
 
   SDL_Renderer* renderer_;

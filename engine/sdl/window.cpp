@@ -6,12 +6,15 @@
 #include "engine/ui/draw_list.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text_layout.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Engine::Sdl {
@@ -99,6 +102,8 @@ std::optional<std::string> Window::Open(const Options& options) {
   painter_ = std::make_unique<Painter>(renderer_);
   if (auto error = text_->SetFont(options_.fontPath)) return fail(*error);
   RefreshMapping();
+  metrics_ = std::make_unique<WindowTextMetrics>(*text_, mapping_);
+  previousMetrics_ = UI::TextMetrics::SetCurrent(metrics_.get());
   // SDL turns text input on with the video; the game wants it only while a text field is focused.
   SyncTextInput();
   Log::Info("Window::Open() --> {} renderer '{}', output {}x{}", software_ ? "software" : "accelerated",
@@ -108,6 +113,9 @@ std::optional<std::string> Window::Open(const Options& options) {
 }
 
 void Window::Close() {
+  if (metrics_ != nullptr && &UI::TextMetrics::Current() == metrics_.get()) UI::TextMetrics::SetCurrent(previousMetrics_);
+  metrics_.reset();
+  previousMetrics_ = nullptr;
   // Textures and fonts go before the renderer and the libraries that made them.
   painter_.reset();
   text_.reset();
@@ -237,6 +245,7 @@ void Window::DrawImage(const UI::DrawItem& item) {
 }
 
 void Window::DrawText(const UI::DrawItem& item) {
+  if (item.richText != nullptr) return DrawRichText(item);
   const float scale = mapping_.Scale();
   // Sizes follow the window; the node's own scale (often animated) stretches the texture instead,
   // so a pulsing label is not rendered again every frame.
@@ -278,6 +287,46 @@ void Window::DrawText(const UI::DrawItem& item) {
   const Painter::Quad textQuad = {Add(topLeft, Mul(uy, h)), topLeft, Add(topLeft, Mul(ux, w)),
                                   Add(Add(topLeft, Mul(ux, w)), Mul(uy, h))};
   painter_->FillQuad(textQuad, ToSdl(item.color), entry->texture);
+}
+
+void Window::DrawRichText(const UI::DrawItem& item) {
+  const float scale = mapping_.Scale();
+  if (item.size.x <= 0 || item.size.y <= 0 || scale <= 0) return;
+  const UI::TextLayout layout = UI::TextLayout::Build(*item.richText, item.size, item.fontSize, *metrics_);
+  const int pixelSize = metrics_->PixelSize(layout.FontSize());
+  TTF_Font* font = pixelSize > 0 ? text_->FontOf(pixelSize) : nullptr;
+  if (font == nullptr) return;
+  // Pieces are single lines: no wrap width holds them back.
+  constexpr int kNoWrap = std::numeric_limits<int>::max();
+  const float underlineThickness = std::max(1.0f, std::round(static_cast<float>(pixelSize) / 16)) / scale;
+  const float underlineTop = (static_cast<float>(TTF_FontAscent(font)) + 1) / scale;
+  const Painter::Quad quad = MapCorners(item);
+  // A rectangle of the label's own space (from its top-left, y down) on the window.
+  const auto place = [&quad, &item](float x, float top, float width, float height) {
+    const float u0 = x / item.size.x;
+    const float u1 = (x + width) / item.size.x;
+    const float v0 = 1 - (top + height) / item.size.y;
+    const float v1 = 1 - top / item.size.y;
+    return Painter::Quad{Painter::PointIn(quad, u0, v0), Painter::PointIn(quad, u0, v1), Painter::PointIn(quad, u1, v1),
+                         Painter::PointIn(quad, u1, v0)};
+  };
+  const std::string& plain = item.richText->PlainText();
+  for (const UI::TextLayout::Piece& piece : layout.Pieces()) {
+    SDL_Color color = ToSdl(item.color);
+    if (piece.color) color = ToSdl(Color{piece.color->r, piece.color->g, piece.color->b, piece.color->a * item.color.a});
+    const std::string text = plain.substr(piece.begin, piece.end - piece.begin);
+    if (const TextCache::Entry* entry = text_->Get(text, pixelSize, kNoWrap)) {
+      Painter::Quad textQuad = place(piece.x, piece.top, static_cast<float>(entry->width) / scale,
+                                     static_cast<float>(entry->height) / scale);
+      // An upright label lands on whole pixels, so its glyphs stay sharp.
+      if (Painter::Upright(textQuad)) {
+        const SDL_FPoint shift{std::round(textQuad[1].x) - textQuad[1].x, std::round(textQuad[1].y) - textQuad[1].y};
+        for (SDL_FPoint& corner : textQuad) corner = Add(corner, shift);
+      }
+      painter_->FillQuad(textQuad, color, entry->texture);
+    }
+    if (piece.link) painter_->FillQuad(place(piece.x, piece.top + underlineTop, piece.width, underlineThickness), color);
+  }
 }
 
 void Window::DrawParticles(const UI::DrawItem& item, std::uint64_t frame) {

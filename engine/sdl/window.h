@@ -4,6 +4,7 @@
 #include "engine/sdl/painter.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_cache.h"
+#include "engine/sdl/window_text_metrics.h"
 
 #include <SDL.h>
 
@@ -104,6 +105,9 @@ class Window {
   void DrawFrame(Host& host, bool newFrame);
   void DrawImage(const UI::DrawItem& item);
   void DrawText(const UI::DrawItem& item);
+  // A label with tags: laid out with the window's metrics (UI::TextLayout), each piece in its
+  // colour, the links underlined.
+  void DrawRichText(const UI::DrawItem& item);
   void DrawParticles(const UI::DrawItem& item, std::uint64_t frame);
   void DrawSkeleton(const UI::DrawItem& item);
   void SetClip(const UI::DrawItem& item);
@@ -115,6 +119,9 @@ class Window {
   std::unique_ptr<SpriteCache> sprites_;
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<Painter> painter_;
+  // Installed as the labels' text metrics while the window is open.
+  std::unique_ptr<WindowTextMetrics> metrics_;
+  const UI::TextMetrics* previousMetrics_ = nullptr;
   CanvasMapping mapping_;
   std::string rendererName_;
   bool software_ = false;

@@ -93,10 +93,11 @@ void DrawList::Collect(Node& node, Context& context) {
         item.sprite = image->Sprite();
         item.fillAmount = image->GetMaterialFloat(kFillAmount);
       } else if (auto* text = dynamic_cast<Text*>(component)) {
-        if (text->GetText().empty()) continue;
+        if (text->PlainText().empty()) continue;
         item.kind = DrawKind::Text;
-        item.text = text->GetText();
+        item.text = text->PlainText();
         item.fontSize = text->FontSize();
+        item.richText = text->Rich();
       } else if (auto* emitter = dynamic_cast<ParticleEmitter*>(component)) {
         if (!emitter->IsPlaying()) continue;
         item.kind = DrawKind::Particles;

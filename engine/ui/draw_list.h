@@ -16,6 +16,7 @@ class Node;
 namespace Engine::UI {
 
 class Canvas;
+class RichText;
 
 // The sorting order that places a drawn (or hit) thing among the others: the order of the nearest
 // canvas above it that overrides the sorting, else that of its top-level canvas (the farthest);
@@ -38,9 +39,12 @@ struct DrawItem {
   Color color{};
   // Image and particle emitter: the sprite's resource name (empty: a plain colour).
   std::string sprite;
-  // Text: the label and its size in reference pixels. Skeleton: the clip of its first track.
+  // Text: the label (without its tags) and its size in reference pixels. Skeleton: the clip of
+  // its first track.
   std::string text;
   float fontSize = 0;
+  // Text: the label's tags when it has any (valid while the frame lasts), else null.
+  const RichText* richText = nullptr;
   // Skeleton: the skin it is dressed in (empty before any).
   std::string skin;
   // The intersection of every rect mask above (the node's own included), or none.

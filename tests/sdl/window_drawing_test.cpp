@@ -4,6 +4,8 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/text_metrics.h"
 #include "tests/sdl/window_test_scene.h"
 #include "tests/support/capture_log.h"
 #include "tests/support/temp_directory.h"
@@ -249,6 +251,62 @@ TEST_F(WindowDrawingTest, UnchangedLabelsCreateNoTexturesAndAChangedOneCreatesOn
   window_.Render(*host_);
   ASSERT_EQ(window_.Mapping().OutputWidth(), 1200);
   EXPECT_EQ(window_.TextTexturesCreatedLastFrame(), 2);
+}
+
+TEST_F(WindowDrawingTest, ALinkIsDrawnInItsColourAndUnderlinedWhereItIsHit) {
+  const Engine::Rect box{40, 800, 1000, 200};
+  auto* text = AddBox(canvas_, "Sentence", box)
+                   ->AddComponent<Engine::UI::Text>("Plain <link=\"L\"><color=#FF0000>Linked</color></link>");
+  text->SetFontSize(90);
+  text->SetColor({1, 1, 1, 1});
+  const auto frame = RenderAndCapture();
+  ASSERT_TRUE(frame);
+
+  // Where the window lays the link out, with its glyphs.
+  const Engine::UI::TextLayout layout = Engine::UI::TextLayout::Build(
+      *text->Rich(), {box.width, box.height}, text->FontSize(), Engine::UI::TextMetrics::Current());
+  ASSERT_EQ(layout.Pieces().size(), 2u);
+  const Engine::UI::TextLayout::Piece& link = layout.Pieces()[1];
+  ASSERT_TRUE(link.link.has_value());
+  const float linkLeft = box.x + link.x;
+  const float linkRight = linkLeft + link.width;
+  const float middleY = box.YMax() - link.top - layout.LineHeight() / 2;
+  EXPECT_EQ(text->LinkAt({(linkLeft + linkRight) / 2, middleY}), "L");
+  EXPECT_EQ(text->LinkAt({linkLeft - 20, middleY}), std::nullopt);
+
+  const int leftX = static_cast<int>(window_.Mapping().CanvasToWindow({linkLeft, 0}).x);
+  const int rightX = static_cast<int>(window_.Mapping().CanvasToWindow({linkRight, 0}).x);
+  const SDL_Rect inside = window_.Mapping().CanvasRectToWindow(box);
+  const auto red = [](Rgb c) { return c.r > 120 && c.g < 60 && c.b < 70; };
+  const auto white = [](Rgb c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+  int redInk = 0;
+  int whiteInk = 0;
+  int redOutsideTheLink = 0;
+  int whiteInsideTheLink = 0;
+  bool underlined = false;
+  for (int y = inside.y; y < inside.y + inside.h; ++y) {
+    int redInRow = 0;
+    for (int x = inside.x; x < inside.x + inside.w; ++x) {
+      const Rgb c = PixelAt(*frame, x, y);
+      const bool inLink = x >= leftX - 1 && x <= rightX + 1;
+      if (red(c)) {
+        ++redInk;
+        redOutsideTheLink += inLink ? 0 : 1;
+        redInRow += x >= leftX + 2 && x <= rightX - 2 ? 1 : 0;
+      }
+      if (white(c)) {
+        ++whiteInk;
+        whiteInsideTheLink += inLink ? 1 : 0;
+      }
+    }
+    // No row of the letters is red all the way across: the underline is.
+    underlined = underlined || redInRow >= (rightX - leftX - 3) * 9 / 10;
+  }
+  EXPECT_GT(redInk, 100);
+  EXPECT_GT(whiteInk, 100);
+  EXPECT_EQ(redOutsideTheLink, 0);
+  EXPECT_EQ(whiteInsideTheLink, 0);
+  EXPECT_TRUE(underlined);
 }
 
 TEST_F(WindowDrawingTest, ScreenshotIsAReadablePngOfTheWindowSize) {
