@@ -3,6 +3,7 @@
 #include "engine/node.h"
 #include "engine/ui/text.h"
 #include "game/ads/custom_gdpr.h"
+#include "game/ads/custom_gdpr_terms_and_privacy_text.h"
 #include "game/ui/base/button.h"
 #include "game/ui/prefab/layout.h"
 #include "game/ui/prefab/palette.h"
@@ -28,8 +29,12 @@ CustomGdpr* BuildCustomGdpr(Engine::Node* parent) {
   Prefab::PopupShell shell = Prefab::BuildPopupShell(parent, "CustomGdpr", kSortingOrder, "", kPanelSize);
   auto* panel = shell.root->AddComponent<CustomGdpr>();
   panel->headerText = shell.title;
-  panel->descriptionText =
+  Engine::UI::Text* description =
       Prefab::AddPanelText(shell.panel, "Description", "", 44, Prefab::kBodyText, {0, -420}, {860, 460});
+  panel->descriptionText = description;
+  // Its terms and privacy links open their pages.
+  description->SetRaycastTarget(true);
+  description->GetNode()->AddComponent<CustomGdprTermsAndPrivacyText>();
   Engine::Node* row = Prefab::AddCenteredNode(shell.panel, "DoNotSell", {0, -180}, {860, 160});
   panel->consentText = Prefab::AddPanelText(row, "Label", "", 40, Prefab::kTextOnLight, {-90, -80}, {640, 150});
   Prefab::AddCenteredNode(row, "Switch", {340, 0}, {160, 80});

@@ -9,11 +9,14 @@
 #include "game/ads/custom_gdpr_prefab.h"
 #include "game/core/pref_keys.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/recording_external_links.h"
 #include "tests/support/test_host.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,7 @@ class CustomGdprTest : public ::testing::Test {
   const Engine::Settings* previousSettings_ = nullptr;
   Engine::PrefsStore prefs_;
   TestSupport::FakeDevice device_;
+  TestSupport::RecordingExternalLinks links_;
   TestSupport::TestHost host_;
   CustomGdpr* panel_ = nullptr;
 };
@@ -68,6 +72,25 @@ TEST_F(CustomGdprTest, OpensInTheDeviceLanguageWithTheLinksToThePagesAndTheAccep
               "By tapping Accept and Continue, you are confirming that you reviewed and accepted our "
               "<link=\"https://example.test/terms.html\"><color=#E54C5D>Terms of Use</color></link> and "
               "<link=\"https://example.test/privacy.html\"><color=#E54C5D>Privacy Policy</color></link>");
+
+    // The sentence's links open their pages.
+    links_.urls.clear();
+    Engine::Node* description = panel_->GetNode()->Find("Popup/Panel/Description");
+    ASSERT_NE(description, nullptr);
+    const auto* label = description->GetComponent<Engine::UI::Text>();
+    const Engine::Rect box = Engine::UI::RectTransform::Of(description)->WorldRect();
+    std::vector<std::string> found;
+    for (float y = box.y; y < box.y + box.height; y += 10) {
+      for (float x = box.x; x < box.x + box.width; x += 10) {
+        if (auto link = label->LinkAt({x, y}); link && std::find(found.begin(), found.end(), *link) == found.end()) {
+          host_->Events().Tap({x, y});
+          found.push_back(*link);
+        }
+      }
+    }
+    host_.Frames(2);
+    std::sort(links_.urls.begin(), links_.urls.end());
+    EXPECT_EQ(links_.urls, (std::vector<std::string>{kPrivacy, kTerms})) << "one tap on each link, one page each";
 
     Engine::Node* accept = panel_->GetNode()->Find("Popup/Panel/AcceptButton");
     ASSERT_NE(accept, nullptr);
