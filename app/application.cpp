@@ -24,6 +24,7 @@
 #include "platform/ads/simulated_fallback_sdk.h"
 #include "platform/ads/simulated_mediation_sdk.h"
 #include "platform/ads/simulated_prebid_sdk.h"
+#include "platform/curl_region_lookup.h"
 #include "platform/game_server/credential_store.h"
 #include "platform/game_server/curl_client.h"
 #include "platform/headless_audio.h"
@@ -97,6 +98,9 @@ Application::~Application() {
   Platform::Audio::SetCurrent(nullptr);
   if (links_ != nullptr && Platform::ExternalLinks::Current() == links_.get()) Platform::ExternalLinks::SetCurrent(nullptr);
   Platform::ConsentService::SetCurrent(nullptr);
+  if (regionLookup_ != nullptr && Platform::RegionLookup::Current() == regionLookup_.get()) {
+    Platform::RegionLookup::SetCurrent(nullptr);
+  }
   Platform::GameServer::Client::SetCurrent(nullptr);
   Platform::CredentialStore::SetCurrent(nullptr);
   Engine::DateTimeSource::SetCurrent(nullptr);
@@ -247,6 +251,14 @@ void Application::InstallPlatform(const std::string& dataDir) {
   }
   consent_ = std::make_unique<Platform::SimulatedConsent>();
   Platform::ConsentService::SetCurrent(consent_.get());
+  // A lookup installed before the start (a test's double) stays. A device without an internet
+  // connection does not ask where it is.
+  if (Platform::RegionLookup::Current() == nullptr) {
+    Platform::CurlRegionLookup::Options region = Platform::CurlRegionLookup::OptionsFromSettings();
+    if (!device_->InternetReachable()) region.url.clear();
+    regionLookup_ = std::make_unique<Platform::CurlRegionLookup>(std::move(region));
+    Platform::RegionLookup::SetCurrent(regionLookup_.get());
+  }
   credentials_ = std::make_unique<Platform::CredentialStore>(std::filesystem::path(dataDir) / "credentials.json");
   Platform::CredentialStore::SetCurrent(credentials_.get());
   gameServer_ = std::make_unique<Platform::GameServer::CurlClient>();

@@ -24,6 +24,7 @@ class Analytics;
 class ReportLog;
 class Audio;
 class ConsentService;
+class RegionLookup;
 class Device;
 class ExternalLinks;
 class LocalNotifications;
@@ -91,6 +92,8 @@ class Application {
   // Null while a service installed before the start (a test's double) is kept.
   std::unique_ptr<Platform::ExternalLinks> links_;
   std::unique_ptr<Platform::ConsentService> consent_;
+  // Null while a lookup installed before the start (a test's double) is kept.
+  std::unique_ptr<Platform::RegionLookup> regionLookup_;
   std::unique_ptr<Platform::CredentialStore> credentials_;
   std::unique_ptr<Platform::GameServer::Client> gameServer_;
   std::unique_ptr<WindowSession> window_;

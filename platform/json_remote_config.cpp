@@ -3,55 +3,20 @@
 #include "engine/data_directory.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "platform/http_get.h"
 #include "platform/url_policy.h"
-
-#include <curl/curl.h>
 
 #include <nlohmann/json.hpp>
 
-#include <memory>
 #include <utility>
 
 namespace Platform {
 namespace {
 
-constexpr long kTimeoutSeconds = 15;
+constexpr std::chrono::seconds kTimeout{15};
 // A configuration document is a few kilobytes; anything far larger is refused.
 constexpr std::size_t kMaxDocumentBytes = 4 * 1024 * 1024;
 constexpr const char* kUrlText = "the remote configuration URL";
-
-// libcurl's process-wide start-up, done once, before any worker needs it.
-bool HttpClientReady() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ready;
-}
-
-struct CurlEasyDeleter {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
-
-struct Transfer {
-  const WorkerThread* worker;
-  std::string body;
-  bool tooLarge = false;
-};
-
-std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* transfer = static_cast<Transfer*>(user);
-  const std::size_t bytes = size * count;
-  if (transfer->body.size() + bytes > kMaxDocumentBytes) {
-    transfer->tooLarge = true;
-    return 0;  // aborts the transfer
-  }
-  transfer->body.append(data, bytes);
-  return bytes;
-}
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  // Non-zero aborts: the service is being destroyed.
-  return static_cast<Transfer*>(user)->worker->Stopping() ? 1 : 0;
-}
 
 void Complete(const RemoteConfigService::Completion& done, bool ok) {
   if (done) done(ok);
@@ -161,55 +126,14 @@ std::optional<std::string> JsonRemoteConfig::ReadDocumentFile() const {
 }
 
 std::optional<std::string> JsonRemoteConfig::Download() const {
-  if (!httpReady_) {
-    Engine::Log::Error("JsonRemoteConfig: the HTTP client did not start");
-    return std::nullopt;
-  }
-  std::string reason;
-  CurlUrl url = UrlPolicy::Check(source_.url, &reason);
-  if (!url) {
-    Engine::Log::Error("JsonRemoteConfig: {} is refused: {}", kUrlText, reason);
-    return std::nullopt;
-  }
-  const bool plainHttp = UrlPolicy::IsPlainHttp(url.get());
-  CurlEasy easy(curl_easy_init());
-  if (!easy) {
-    Engine::Log::Error("JsonRemoteConfig: cannot start a transfer");
-    return std::nullopt;
-  }
-  Transfer transfer{&worker_, {}, false};
-  CURL* handle = easy.get();
-  curl_easy_setopt(handle, CURLOPT_CURLU, url.get());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, kTimeoutSeconds);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, "tallyquest");
-  // A loopback request never goes through a proxy named in the environment.
-  if (plainHttp) curl_easy_setopt(handle, CURLOPT_PROXY, "");
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-
-  const CURLcode result = curl_easy_perform(handle);
-  if (result != CURLE_OK) {
-    // curl_easy_strerror names the failure without the URL.
-    const char* why = transfer.tooLarge ? "the document is too large" : curl_easy_strerror(result);
-    Engine::Log::Error("JsonRemoteConfig: fetching {} failed: {}", kUrlText, why);
-    return std::nullopt;
-  }
-  long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status > 299) {
-    Engine::Log::Error("JsonRemoteConfig: fetching {} failed: HTTP status {}", kUrlText, status);
-    return std::nullopt;
-  }
-  return std::move(transfer.body);
+  HttpGetRequest request;
+  request.owner = "JsonRemoteConfig";
+  request.urlText = kUrlText;
+  request.timeout = kTimeout;
+  request.maxBytes = kMaxDocumentBytes;
+  // The service is being destroyed.
+  request.abort = [this] { return worker_.Stopping(); };
+  return HttpGet(source_.url, request);
 }
 
 std::optional<JsonRemoteConfig::Values> JsonRemoteConfig::ParseDocument(const std::string& text,

@@ -3,14 +3,18 @@
 #include "engine/host.h"
 #include "game/core/developer_mode.h"
 #include "game/core/game_manager.h"
+#include "platform/curl_region_lookup.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/fake_region_lookup.h"
 #include "tests/support/temp_directory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,6 +71,36 @@ TEST(ApplicationTest, FirstRunToMainStoresTheFirstRunPreferences) {
     }
   }
   EXPECT_TRUE(sawTicket);
+}
+
+// The app installs the region lookup like its other services; offline it never asks the network
+// (every lookup answers none), and a lookup a test installed first stays.
+TEST(ApplicationTest, InstallsTheRegionLookupUnlessOneIsThereAlready) {
+  TestSupport::TempDirectory dir("app");
+  {
+    App::Options options = HeadlessOptions(dir.Path());
+    options.offline = true;
+    App::Application app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    auto* lookup = dynamic_cast<Platform::CurlRegionLookup*>(Platform::RegionLookup::Current());
+    ASSERT_NE(lookup, nullptr);
+    std::promise<std::optional<Platform::RegionInfo>> answered;
+    lookup->Lookup([&answered](std::optional<Platform::RegionInfo> answer) { answered.set_value(std::move(answer)); });
+    std::future<std::optional<Platform::RegionInfo>> answer = answered.get_future();
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(answer.get().has_value());
+  }
+  EXPECT_EQ(Platform::RegionLookup::Current(), nullptr);
+
+  TestSupport::FakeRegionLookup fake;
+  {
+    App::Application app(HeadlessOptions(dir.Path()));
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    EXPECT_EQ(Platform::RegionLookup::Current(), &fake);
+  }
+  EXPECT_EQ(Platform::RegionLookup::Current(), &fake);
 }
 
 TEST(ApplicationTest, UnknownLocaleFallsBackToEnglish) {
