@@ -5,15 +5,9 @@
 #include "engine/ui/text.h"
 #include "game/ads/gdpr_texts.h"
 #include "game/ui/base/button.h"
-#include "platform/device.h"
 
 namespace FenraStudio::FenraLibs::GDPR {
 namespace {
-
-std::string DeviceLanguageName() {
-  const Platform::Device* device = Platform::Device::Current();
-  return Platform::Device::LanguageName(device != nullptr ? device->SystemLanguage() : Platform::Device::kEnglish);
-}
 
 void Fill(const Engine::WeakRef<Engine::UI::Text>& label, const std::string& text) {
   if (Engine::UI::Text* target = label.Get()) target->SetText(text);
@@ -33,7 +27,7 @@ void CustomGdpr::Start() {
 void CustomGdpr::Open() {
   const Engine::Settings& settings = Engine::Settings::Current();
   const GdprPanelTexts texts =
-      CustomPanelTexts(DeviceLanguageName(), settings.GetString("termsUrl"), settings.GetString("privacyUrl"));
+      CustomPanelTexts(PanelLanguageName(), settings.GetString("termsUrl"), settings.GetString("privacyUrl"));
   Fill(headerText, texts.header);
   Fill(descriptionText, texts.description);
   Fill(acceptText, texts.accept);
