@@ -19,6 +19,8 @@
 #include "game/scenes/scenes.h"
 #include "game/data/wallet.h"
 #include "game/util/thread_dispatcher.h"
+#include "platform/consent/node_consent_form.h"
+#include "platform/consent/simulated_consent_sdk.h"
 #include "platform/file_notifications.h"
 #include "platform/ads/node_ad_screen.h"
 #include "platform/ads/simulated_fallback_sdk.h"
@@ -34,7 +36,6 @@
 #include "platform/jsonl_report_log.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_external_links.h"
-#include "platform/simulated_consent.h"
 #include "platform/system_device.h"
 
 #include <charconv>
@@ -97,7 +98,7 @@ Application::~Application() {
   Platform::LocalNotifications::SetCurrent(nullptr);
   Platform::Audio::SetCurrent(nullptr);
   if (links_ != nullptr && Platform::ExternalLinks::Current() == links_.get()) Platform::ExternalLinks::SetCurrent(nullptr);
-  Platform::ConsentService::SetCurrent(nullptr);
+  if (consent_ != nullptr && Platform::ConsentSdk::Current() == consent_.get()) Platform::ConsentSdk::SetCurrent(nullptr);
   if (regionLookup_ != nullptr && Platform::RegionLookup::Current() == regionLookup_.get()) {
     Platform::RegionLookup::SetCurrent(nullptr);
   }
@@ -178,6 +179,9 @@ bool Application::Start(std::string& error) {
     adScreen_ = std::make_unique<Platform::Ads::NodeAdScreen>(*host_);
     Platform::Ads::AdScreen::SetCurrent(adScreen_.get());
   }
+  // The consent forms too, under the ads.
+  consentForm_ = std::make_unique<Platform::NodeConsentForm>(*host_);
+  consent_->SetFormScreen(consentForm_.get());
   InstallAdNetworks();
   scenes_ = std::make_unique<Engine::SceneLoader>(*host_);
   Engine::SceneLoader::SetCurrent(scenes_.get());
@@ -249,8 +253,8 @@ void Application::InstallPlatform(const std::string& dataDir) {
     }
     Platform::ExternalLinks::SetCurrent(links_.get());
   }
-  consent_ = std::make_unique<Platform::SimulatedConsent>();
-  Platform::ConsentService::SetCurrent(consent_.get());
+  consent_ = std::make_unique<Platform::SimulatedConsentSdk>();
+  Platform::ConsentSdk::SetCurrent(consent_.get());
   // A lookup installed before the start (a test's double) stays. A device without an internet
   // connection does not ask where it is.
   if (Platform::RegionLookup::Current() == nullptr) {
@@ -404,6 +408,8 @@ void Application::Shutdown() {
   }
   UninstallAdNetworks();
   adScreen_.reset();
+  consent_->SetFormScreen(nullptr);
+  consentForm_.reset();
   host_.reset();
   if (prefs_ && !prefs_->Flush()) Engine::Log::Error("the saved preferences could not be written at quit");
 }

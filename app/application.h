@@ -23,8 +23,9 @@ namespace Platform {
 class Analytics;
 class ReportLog;
 class Audio;
-class ConsentService;
+class NodeConsentForm;
 class RegionLookup;
+class SimulatedConsentSdk;
 class Device;
 class ExternalLinks;
 class LocalNotifications;
@@ -91,7 +92,7 @@ class Application {
   std::unique_ptr<Platform::Audio> audio_;
   // Null while a service installed before the start (a test's double) is kept.
   std::unique_ptr<Platform::ExternalLinks> links_;
-  std::unique_ptr<Platform::ConsentService> consent_;
+  std::unique_ptr<Platform::SimulatedConsentSdk> consent_;
   // Null while a lookup installed before the start (a test's double) is kept.
   std::unique_ptr<Platform::RegionLookup> regionLookup_;
   std::unique_ptr<Platform::CredentialStore> credentials_;
@@ -102,6 +103,8 @@ class Application {
   // What the simulated ad networks show, on the host's nodes; null while a screen installed before
   // the start (a test's double) is kept.
   std::unique_ptr<Platform::Ads::NodeAdScreen> adScreen_;
+  // Where the simulated consent SDK shows its forms, on the host's nodes.
+  std::unique_ptr<Platform::NodeConsentForm> consentForm_;
   // The simulated ad networks time their answers on the host's clock: made after it, gone before it.
   std::unique_ptr<Platform::Ads::MediationSdk> mediationSdk_;
   std::unique_ptr<Platform::Ads::FallbackSdk> fallbackSdk_;

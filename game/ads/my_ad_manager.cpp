@@ -7,7 +7,6 @@
 #include "engine/task_scope.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/app_open_ad_manager.h"
-#include "game/ads/fenra_gdpr_manager.h"
 #include "game/ads/remove_ads.h"
 #include "game/core/pref_keys.h"
 #include "game/core/prefs_helper.h"
@@ -15,6 +14,7 @@
 #include "game/util/routine_manager.h"
 #include "game/util/wait_and_do_util.h"
 #include "platform/audio.h"
+#include "platform/consent/consent_sdk.h"
 #include "platform/device.h"
 
 #include <utility>
@@ -45,11 +45,10 @@ bool SavedDoNotSell() {
   return prefs != nullptr && prefs->GetInt(Fenra::PrefKeys::DoNotSell, 0) != 0;
 }
 
-// The consent service gives no separate can-request-ads answer: ads start with consent once the
-// consent flow has released ad start-up.
+// The consent SDK's answer: whether ads may be requested now (no SDK: no consent).
 bool ConsentGiven() {
-  const auto* consent = GDPR::FenraGdprManager::instance;
-  return consent != nullptr && consent->isInitAdManagerCalled;
+  const Platform::ConsentSdk* consent = Platform::ConsentSdk::Current();
+  return consent != nullptr && consent->CanRequestAds();
 }
 
 // Whether the interstitial may be asked of the facade: the remote gate first (it books the play

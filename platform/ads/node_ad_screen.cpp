@@ -3,12 +3,11 @@
 #include "engine/component.h"
 #include "engine/host.h"
 #include "engine/node.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "platform/placeholder_ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +37,7 @@ using Engine::Color;
 using Engine::Node;
 using Engine::Vector2;
 using Engine::UI::RectTransform;
+using PlaceholderUi::AddLabel;
 
 constexpr Color kPanelColor{0.05f, 0.05f, 0.08f, 0.96f};
 constexpr Color kCloseButtonColor{0.85f, 0.85f, 0.88f, 1};
@@ -45,29 +45,6 @@ constexpr Color kCloseLabelColor{0.1f, 0.1f, 0.12f, 1};
 constexpr Color kMediationBannerColor{0.16f, 0.38f, 0.78f, 1};
 constexpr Color kFallbackBannerColor{0.2f, 0.6f, 0.32f, 1};
 constexpr Color kOtherBannerColor{0.45f, 0.45f, 0.5f, 1};
-
-// A button that runs its action when clicked.
-class ClickAction final : public Engine::Component, public Engine::UI::IPointerClickHandler {
- public:
-  explicit ClickAction(std::function<void()> action) : action_(std::move(action)) {}
-  void HandlePointerClick(const Engine::UI::PointerEventData& /*data*/) override {
-    if (action_) action_();
-  }
-
- private:
-  std::function<void()> action_;
-};
-
-// A label that takes no taps itself, centred in its rectangle.
-Engine::UI::Text* AddLabel(Node* parent, std::string name, std::string text, Vector2 point, Vector2 offset, Vector2 size,
-                           float fontSize) {
-  Node* node = parent->AddChild(std::move(name));
-  RectTransform::Of(node)->AnchorAt(point, offset, size);
-  auto* label = node->AddComponent<Engine::UI::Text>(std::move(text));
-  label->SetFontSize(fontSize);
-  label->SetRaycastTarget(false);
-  return label;
-}
 
 Vector2 AnchorPoint(AdScreen::BannerAnchor anchor) {
   using Anchor = AdScreen::BannerAnchor;
@@ -111,11 +88,7 @@ NodeAdScreen::~NodeAdScreen() {
 
 Engine::Node* NodeAdScreen::Root() {
   if (Node* root = root_.Get(); root != nullptr && !root->DestroyRequested()) return root;
-  Node* root = host_.CreateNode(kRootName);
-  root->SetDontDestroyOnLoad(true);
-  root->AddComponent<Engine::UI::Canvas>()->SetSortingOrder(kSortingOrder);
-  root->AddComponent<Engine::UI::GraphicRaycaster>();
-  RectTransform::Of(root);
+  Node* root = PlaceholderUi::AddTopLevelCanvas(host_, kRootName, kSortingOrder);
   ticker_ = root->AddComponent<Ticker>(this);
   root_ = root;
   return root;
@@ -136,7 +109,7 @@ AdScreen::AdId NodeAdScreen::ShowFullScreen(const FullScreenAd& ad, std::functio
     Node* button = panel->AddChild(kCloseButtonName);
     RectTransform::Of(button)->AnchorAt(RectTransform::kTopRight, {-40, -60}, {260, 120});
     button->AddComponent<Engine::UI::Image>()->SetColor(kCloseButtonColor);
-    button->AddComponent<ClickAction>([this, id] { CloseByPlayer(id); });
+    button->AddComponent<PlaceholderUi::ClickAction>([this, id] { CloseByPlayer(id); });
     AddLabel(button, kCloseLabelName, kCloseText, center, {0, 0}, {240, 110}, 52)->SetColor(kCloseLabelColor);
   }
 
@@ -225,10 +198,6 @@ void NodeAdScreen::CloseByPlayer(AdId id) {
   if (closed) closed();
 }
 
-void NodeAdScreen::Discard(Engine::Node* node) {
-  // Off at once (no more taps, nothing drawn), gone at the end of the frame.
-  node->SetActive(false);
-  host_.Destroy(node);
-}
+void NodeAdScreen::Discard(Engine::Node* node) { PlaceholderUi::Discard(host_, node); }
 
 }  // namespace Platform::Ads

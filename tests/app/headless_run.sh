@@ -26,10 +26,12 @@ out=$("$bin" --headless --data-dir "$dir/data" 2>&1) || fail "the default run di
 echo "$out" | grep -q 'reached the main menu' || fail "the default run did not report the main menu: $out"
 
 # An offline start (nothing listens at the game server's address) says so in one warning that
-# names the address, and logs no error.
+# names the address, and logs no error. The consent manager's notes that consent let the ads start
+# are warnings of their own, and not counted.
 out=$(TALLYQUEST_SERVER_PORT=9 "$bin" --headless --data-dir "$dir/data" 2>&1) || fail "the offline start failed: $out"
-[ "$(echo "$out" | grep -c ' warning ')" = 1 ] || fail "the offline start did not log exactly one warning: $out"
-echo "$out" | grep ' warning ' | grep -q 'http://127.0.0.1:9 .*plays offline' || fail "the warning does not name the server: $out"
+warnings=$(echo "$out" | grep ' warning ' | grep -v ' Consent Check\( 2\)\?$')
+[ "$(echo "$warnings" | grep -c .)" = 1 ] || fail "the offline start did not log exactly one warning: $out"
+echo "$warnings" | grep -q 'http://127.0.0.1:9 .*plays offline' || fail "the warning does not name the server: $out"
 echo "$out" | grep -q ' error ' && fail "the offline start logged an error: $out"
 
 "$bin" --headless --data-dir "$dir/data" --now 2026-99-01T00:00:00 2>/dev/null && fail "a bad --now was accepted"

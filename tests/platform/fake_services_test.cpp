@@ -1,7 +1,7 @@
 // The doubles other tests lean on: their installation and the behaviour those tests rely on.
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_audio.h"
-#include "tests/support/fake_consent.h"
+#include "tests/support/fake_consent_sdk.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/fake_notifications.h"
 #include "tests/support/fake_remote_config.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,11 @@ struct ServiceOf<FakeNotifications> { using Type = Platform::LocalNotifications;
 template <>
 struct ServiceOf<FakeAudio> { using Type = Platform::Audio; };
 template <>
-struct ServiceOf<FakeConsent> { using Type = Platform::ConsentService; };
+struct ServiceOf<FakeConsentSdk> { using Type = Platform::ConsentSdk; };
 
 template <class Fake>
 class FakeInstallationTest : public ::testing::Test {};
-using Fakes = ::testing::Types<FakeDevice, FakeRemoteConfig, FakeAnalytics, FakeNotifications, FakeAudio, FakeConsent>;
+using Fakes = ::testing::Types<FakeDevice, FakeRemoteConfig, FakeAnalytics, FakeNotifications, FakeAudio, FakeConsentSdk>;
 TYPED_TEST_SUITE(FakeInstallationTest, Fakes);
 
 TYPED_TEST(FakeInstallationTest, InstallsItselfAndPutsThePreviousOneBack) {
@@ -87,16 +88,42 @@ TEST(FakeRemoteConfigTest, FailedFetchLeavesNothingToActivate) {
   EXPECT_EQ(config.GetValue("TicketInitialMax"), std::nullopt);
 }
 
-TEST(FakeConsentTest, HeldRequestsAreAnsweredOldestFirst) {
-  using Outcome = Platform::ConsentService::Outcome;
-  FakeConsent consent;
+TEST(FakeConsentSdkTest, HeldRequestsAreCompletedOldestFirstOnAnotherThread) {
+  FakeConsentSdk consent;
   std::vector<std::string> answers;
-  consent.RequestConsent(false, [&](Outcome, const std::string& e) { answers.push_back("first" + e); });
-  consent.RequestConsent(true, [&](Outcome, const std::string& e) { answers.push_back("second" + e); });
-  EXPECT_TRUE(consent.Complete(Outcome::Failed, ":x"));
-  EXPECT_EQ(answers, (std::vector<std::string>{"first:x"}));
-  EXPECT_EQ(consent.PendingCount(), 1u);
-  EXPECT_EQ(consent.Requests(), (std::vector<bool>{false, true}));
+  std::vector<std::thread::id> threads;
+  auto into = [&](std::string name) {
+    return [&answers, &threads, name](std::optional<std::string> error) {
+      answers.push_back(name + error.value_or(""));
+      threads.push_back(std::this_thread::get_id());
+    };
+  };
+  Platform::ConsentRequestParameters adult;
+  Platform::ConsentRequestParameters child;
+  child.tagForUnderAgeOfConsent = true;
+  consent.RequestConsentInfoUpdate(adult, into("first"));
+  consent.RequestConsentInfoUpdate(child, into("second"));
+  consent.LoadAndShowConsentFormIfRequired(into("form"));
+  EXPECT_TRUE(answers.empty()) << "held until the test completes them";
+  EXPECT_TRUE(consent.CompleteInfoUpdate(":x"));
+  EXPECT_TRUE(consent.CompleteConsentForm());
+  EXPECT_EQ(answers, (std::vector<std::string>{"first:x", "form"}));
+  for (const auto& thread : threads) EXPECT_NE(thread, std::this_thread::get_id());
+  EXPECT_FALSE(consent.CompleteConsentForm()) << "none left of that kind";
+  EXPECT_EQ(consent.InfoUpdateParameters(), (std::vector<Platform::ConsentRequestParameters>{adult, child}));
+  using Request = FakeConsentSdk::Request;
+  EXPECT_EQ(consent.Requests(),
+            (std::vector<Request>{Request::InfoUpdate, Request::InfoUpdate, Request::LoadAndShowConsentForm}));
+}
+
+TEST(FakeConsentSdkTest, AnswersAtOnceWhenToldSo) {
+  FakeConsentSdk consent;
+  consent.SetAnswerAtOnce(true);
+  int done = 0;
+  consent.RequestConsentInfoUpdate({}, [&done](std::optional<std::string> error) { done += error ? 100 : 1; });
+  consent.LoadConsentForm([&done](bool loaded, std::optional<std::string> error) { done += loaded && !error ? 10 : 100; });
+  EXPECT_EQ(done, 11);
+  EXPECT_FALSE(consent.CompleteInfoUpdate()) << "nothing was held";
 }
 
 }  // namespace

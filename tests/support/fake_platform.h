@@ -2,7 +2,7 @@
 
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_audio.h"
-#include "tests/support/fake_consent.h"
+#include "tests/support/fake_consent_sdk.h"
 #include "tests/support/fake_device.h"
 #include "tests/support/fake_notifications.h"
 #include "tests/support/fake_remote_config.h"
@@ -17,7 +17,7 @@ struct FakePlatform {
   FakeAnalytics analytics;
   FakeNotifications notifications;
   FakeAudio audio;
-  FakeConsent consent;
+  FakeConsentSdk consent;
 };
 
 }  // namespace TestSupport

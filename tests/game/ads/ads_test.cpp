@@ -15,14 +15,13 @@
 #include "tests/game/ads/ad_networks_fixture.h"
 #include "tests/game/modes/main/fixed_next_level.h"
 #include "tests/support/fake_audio.h"
-#include "tests/support/fake_consent.h"
+#include "tests/support/fake_consent_sdk.h"
 #include "tests/support/fake_device.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -101,6 +100,8 @@ TEST_F(AdsTest, RemoveAdsIsOwnedFromACountOfOneForTheBannerAndTheInterstitial) {
 struct ConsentCase {
   const char* name;
   std::optional<int> saved;
+  // None: no consent SDK is installed.
+  std::optional<bool> canRequestAds;
   bool released;
   bool doNotSell;
   bool consent;
@@ -108,9 +109,16 @@ struct ConsentCase {
 
 class AdsConsentTest : public AdsTest, public ::testing::WithParamInterface<ConsentCase> {};
 
-TEST_P(AdsConsentTest, InitializeHandsTheMediationNetworkTheSavedDoNotSellAndTheConsentRelease) {
+// The consent handed on is the SDK's own answer, not the consent manager's release (which also
+// comes after a failed request or a closed form).
+TEST_P(AdsConsentTest, InitializeHandsTheMediationNetworkTheSavedDoNotSellAndTheSdksConsent) {
   const ConsentCase& c = GetParam();
   if (c.saved) prefs_.SetInt(Fenra::PrefKeys::DoNotSell, *c.saved);
+  std::unique_ptr<TestSupport::FakeConsentSdk> sdk;
+  if (c.canRequestAds) {
+    sdk = std::make_unique<TestSupport::FakeConsentSdk>();
+    sdk->SetCanRequestAds(*c.canRequestAds);
+  }
   auto* consent = host->CreateNode("FenraGdprManager")->AddComponent<FenraGdprManager>();
   consent->isInitAdManagerCalled = c.released;
   Start();
@@ -119,9 +127,12 @@ TEST_P(AdsConsentTest, InitializeHandsTheMediationNetworkTheSavedDoNotSellAndThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdsConsentTest,
-                         ::testing::Values(ConsentCase{"absent", std::nullopt, false, false, false},
-                                           ConsentCase{"set", 1, true, true, true},
-                                           ConsentCase{"cleared", 0, true, false, true}),
+                         ::testing::Values(ConsentCase{"absent", std::nullopt, std::nullopt, false, false, false},
+                                           ConsentCase{"noSdkButReleased", std::nullopt, std::nullopt, true, false, false},
+                                           ConsentCase{"set", 1, true, true, true, true},
+                                           ConsentCase{"cleared", 0, true, true, false, true},
+                                           ConsentCase{"refusedButReleased", std::nullopt, false, true, false, false},
+                                           ConsentCase{"givenBeforeTheRelease", std::nullopt, true, false, false, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AdsTest, InterstitialRefusedBelowItsStartLevelOfflineOrWithinTheCap) {
@@ -306,20 +317,5 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardCase{"fallbackFailed", MediationShow::DisplayFailed, RewardedAdResult::FailedToDisplay,
                                  1, 10}),
     [](const auto& param) { return std::string(param.param.name); });
-
-TEST(FenraGdprManagerTest, ReleasesAdStartUpOnceFromAnswersOnAnotherThread) {
-  TestSupport::FakeConsent consent;
-  TestSupport::TestHost host;
-  FenraGdprManager* manager = FenraGdprManager::Instance();
-  ASSERT_NE(manager, nullptr) << "made on demand";
-  EXPECT_EQ(host->Find("FenraGdprManager"), manager->GetNode());
-  manager->Init();
-  ASSERT_EQ(consent.Requests(), std::vector<bool>{false}) << "not tagged as under the age of consent";
-  std::thread answer([&consent] { consent.Complete(Platform::ConsentService::Outcome::Obtained); });
-  answer.join();
-  EXPECT_FALSE(manager->isInitAdManagerCalled) << "the answer is acted on by the main thread";
-  host.Frame();
-  EXPECT_TRUE(manager->isInitAdManagerCalled);
-}
 
 }  // namespace

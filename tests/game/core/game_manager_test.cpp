@@ -9,6 +9,7 @@
 #include "game/scenes/scenes.h"
 #include "game/data/wallet.h"
 #include "game/ui/button_manager.h"
+#include "game/util/thread_dispatcher.h"
 #include "platform/ads/simulated_fallback_sdk.h"
 #include "platform/ads/simulated_mediation_sdk.h"
 #include "platform/ads/simulated_prebid_sdk.h"
@@ -32,7 +33,8 @@
 namespace {
 
 using Fenra::GameManager;
-using Outcome = Platform::ConsentService::Outcome;
+using FenraStudio::FenraLibs::GDPR::FenraGdprManager;
+using FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager;
 
 // The main scene on a manual clock with every platform service replaced by a double.
 class GameManagerTest : public ::testing::Test {
@@ -43,6 +45,8 @@ class GameManagerTest : public ::testing::Test {
     Platform::Ads::MediationSdk::SetCurrent(&mediation_);
     Platform::Ads::FallbackSdk::SetCurrent(&fallback_);
     Platform::Ads::PrebidSdk::SetCurrent(&prebid_);
+    // The consent manager acts on the SDK's completions through the dispatcher, as in the game.
+    FenraStudio::FenraLibs::Utilities::ThreadDispatcher::Init();
   }
   void TearDown() override {
     Platform::Ads::MediationSdk::SetCurrent(nullptr);
@@ -62,6 +66,13 @@ class GameManagerTest : public ::testing::Test {
       commitTimes_.push_back(host_->RealTime());
       seenDuringCommit_.push_back(game_->GameState());
     });
+  }
+
+  // The consent SDK answers every request at once: no consent needed, ads may be requested.
+  void ConsentNotRequired() {
+    platform_.consent.SetStatus(Platform::ConsentStatus::NotRequired);
+    platform_.consent.SetCanRequestAds(true);
+    platform_.consent.SetAnswerAtOnce(true);
   }
 
   // Real seconds until the state became Main, or none within the limit.
@@ -86,7 +97,7 @@ class GameManagerTest : public ::testing::Test {
 };
 
 TEST_F(GameManagerTest, OnlineWithConsentAtOnceReachesMainAfterTheSplashWaits) {
-  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
+  ConsentNotRequired();
   BuildScene();
   auto mainAt = RunToMain(10.0);
   ASSERT_TRUE(mainAt.has_value());
@@ -94,7 +105,7 @@ TEST_F(GameManagerTest, OnlineWithConsentAtOnceReachesMainAfterTheSplashWaits) {
   // this double), then 1500 ms.
   EXPECT_NEAR(*mainAt, 0.4 + 1.5, 0.1);
   EXPECT_FALSE(platform_.remote.Calls().empty()) << "remote configuration starts when online";
-  auto* ads = FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager::Instance();
+  auto* ads = MyAdManager::Instance();
   ASSERT_NE(ads, nullptr);
   EXPECT_TRUE(ads->Initialized());
   EXPECT_EQ(platform_.audio.MusicVolume(), 1.0f) << "music starts with the saved switch on";
@@ -102,38 +113,62 @@ TEST_F(GameManagerTest, OnlineWithConsentAtOnceReachesMainAfterTheSplashWaits) {
 
 TEST_F(GameManagerTest, OfflineSkipsRemoteConfigurationAndAds) {
   platform_.device.SetReachable(false);
-  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
+  ConsentNotRequired();
   BuildScene();
   auto mainAt = RunToMain(10.0);
   ASSERT_TRUE(mainAt.has_value());
   EXPECT_NEAR(*mainAt, 0.4 + 1.5, 0.1);
   EXPECT_TRUE(platform_.remote.Calls().empty());
-  EXPECT_FALSE(FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager::Instance()->Initialized());
+  EXPECT_FALSE(MyAdManager::Instance()->Initialized());
 }
 
-TEST_F(GameManagerTest, ConsentNeverReleasedStillReachesMainAfterThePollBound) {
+TEST_F(GameManagerTest, ConsentIsAskedFor400MsAfterTheStart) {
+  BuildScene();
+  host_.Advance(0.38);
+  EXPECT_TRUE(platform_.consent.Requests().empty());
+  host_.Advance(0.04);
+  ASSERT_EQ(platform_.consent.Requests().size(), 1u);
+  EXPECT_EQ(platform_.consent.Requests()[0], TestSupport::FakeConsentSdk::Request::InfoUpdate);
+}
+
+// Start-up goes on without the release once its checks run out: it still starts remote
+// configuration and the ads when online, and reaches the main menu.
+TEST_F(GameManagerTest, ConsentNeverReleasedStillStartsEverythingAfterThePollBound) {
   BuildScene();  // the double holds the request and never answers
+  int checks = 0;
+  auto released = game_->services.adStartReleased;
+  game_->services.adStartReleased = [&checks, released] {
+    ++checks;
+    return released();
+  };
   auto mainAt = RunToMain(20.0);
   ASSERT_TRUE(mainAt.has_value());
-  EXPECT_FALSE(FenraStudio::FenraLibs::GDPR::FenraGdprManager::Instance()->isInitAdManagerCalled);
-  // About 300 polls of one 60 Hz frame each (each poll waits 10 ms, which a frame exceeds).
-  const double polls = (*mainAt - 0.4 - 1.5) * 60.0;
-  EXPECT_GT(polls, 290.0);
-  EXPECT_LT(polls, 310.0);
+  EXPECT_FALSE(FenraGdprManager::Instance()->isInitAdManagerCalled);
+  // Once right after the request, then after each 10 ms wait until the single-precision counter
+  // reaches 3: 301 waits.
+  EXPECT_EQ(checks, 302);
+  // Each 10 ms wait takes one 60 Hz frame here.
+  const double waits = (*mainAt - 0.4 - 1.5) * 60.0;
+  EXPECT_NEAR(waits, 301.0, 3.0);
+  EXPECT_FALSE(platform_.remote.Calls().empty());
+  EXPECT_TRUE(MyAdManager::Instance()->Initialized());
 }
 
 TEST_F(GameManagerTest, ConsentAnsweredLaterEndsThePollEarly) {
   BuildScene();
   host_.Advance(1.0);
-  ASSERT_TRUE(platform_.consent.Complete(Outcome::Obtained));
+  platform_.consent.SetStatus(Platform::ConsentStatus::Obtained);
+  platform_.consent.SetCanRequestAds(true);
+  ASSERT_TRUE(platform_.consent.CompleteInfoUpdate());
   auto mainAt = RunToMain(10.0);
   ASSERT_TRUE(mainAt.has_value());
   EXPECT_NEAR(*mainAt, 1.0 + 1.5, 0.1);
-  EXPECT_TRUE(FenraStudio::FenraLibs::GDPR::FenraGdprManager::Instance()->isInitAdManagerCalled);
+  EXPECT_TRUE(FenraGdprManager::Instance()->isInitAdManagerCalled);
+  EXPECT_TRUE(MyAdManager::Instance()->Initialized());
 }
 
 TEST_F(GameManagerTest, FirstCommitIsInitialToInitialAndHandlersSeeTheOldState) {
-  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
+  ConsentNotRequired();
   BuildScene();
   ASSERT_TRUE(RunToMain(10.0).has_value());
   ASSERT_EQ(commits_.size(), 2u);
@@ -143,7 +178,7 @@ TEST_F(GameManagerTest, FirstCommitIsInitialToInitialAndHandlersSeeTheOldState) 
 }
 
 TEST_F(GameManagerTest, CommitClearsBackActionsAndThePendingRequest) {
-  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
+  ConsentNotRequired();
   BuildScene();
   ASSERT_TRUE(RunToMain(10.0).has_value());
   auto* buttons = Fenra::Events::ButtonManager::Instance();
@@ -171,7 +206,7 @@ TEST_F(GameManagerTest, CommitClearsBackActionsAndThePendingRequest) {
 }
 
 TEST_F(GameManagerTest, ACommitMadeDuringACommitFollowsItInsteadOfBeingOverwritten) {
-  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
+  ConsentNotRequired();
   BuildScene();
   ASSERT_TRUE(RunToMain(10.0).has_value());
   std::vector<std::pair<GameState, GameState>> seen;
@@ -187,7 +222,7 @@ TEST_F(GameManagerTest, ACommitMadeDuringACommitFollowsItInsteadOfBeingOverwritt
 }
 
 TEST_F(GameManagerTest, LosingFocusStopsScaledTime) {
-  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
+  ConsentNotRequired();
   BuildScene();
   host_.Frame();
   host_->NotifyFocus(false);
@@ -248,7 +283,7 @@ TEST_F(GameManagerTest, AGameServerThatDoesNotListenIsOneWarningWithItsAddressAn
       Engine::Settings::Load(Engine::ResourceStore::DefaultRoot() / "settings.json", std::nullopt);
   const Engine::Settings* previousSettings = Engine::Settings::SetCurrent(&settings);
   TestSupport::CaptureLog log;
-  platform_.consent.SetAutomaticOutcome(Outcome::NotRequired);
+  ConsentNotRequired();
   BuildScene();
   ASSERT_TRUE(RunToMain(10.0).has_value());
   // The refusal comes from the client's worker thread: frames until the login has given up (on
@@ -263,12 +298,14 @@ TEST_F(GameManagerTest, AGameServerThatDoesNotListenIsOneWarningWithItsAddressAn
   Engine::ResourceStore::SetCurrent(previousResources);
   Engine::Settings::SetCurrent(previousSettings);
 
-  // Every warning and error of the start, except remote configuration's: its double holds no
-  // values, which the manager reports for each one it reads.
+  // Every warning and error of the start, except remote configuration's (its double holds no
+  // values, which the manager reports for each one it reads) and the consent manager's note that
+  // consent let the ads start.
   std::vector<std::string> warnings;
   std::vector<std::string> errors;
   for (const auto& line : log.Lines()) {
     if (line.message.rfind("RemoteConfigManager", 0) == 0) continue;
+    if (line.message == "Consent Check 2" || line.message == "Consent Check") continue;
     if (line.level == Engine::LogLevel::Warning) warnings.push_back(line.message);
     if (line.level == Engine::LogLevel::Error) errors.push_back(line.message);
   }

@@ -11,6 +11,7 @@
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/platform/game_screen_under.h"
 #include "tests/support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,7 @@ using Engine::Rect;
 using Engine::Vector2;
 using Platform::Ads::AdScreen;
 using Platform::Ads::NodeAdScreen;
-
-// Counts the clicks that reach its node.
-class ClickCounter final : public Engine::Component, public Engine::UI::IPointerClickHandler {
- public:
-  void HandlePointerClick(const Engine::UI::PointerEventData& /*data*/) override { ++clicks; }
-  int clicks = 0;
-};
+using PlatformTests::ClickCounter;
 
 AdScreen::FullScreenAd Interstitial(double durationMs = 5000, bool closable = true) {
   AdScreen::FullScreenAd ad;
@@ -63,14 +58,7 @@ Vector2 CenterOf(const Node* node) { return node->GetComponent<Engine::UI::RectT
 class NodeAdScreenTest : public ::testing::Test {
  protected:
   NodeAdScreenTest() {
-    Node* canvas = host_->CreateNode("GameCanvas");
-    canvas->AddComponent<Engine::UI::Canvas>()->SetSortingOrder(200);
-    canvas->AddComponent<Engine::UI::GraphicRaycaster>();
-    Engine::UI::RectTransform::Of(canvas);
-    Node* button = canvas->AddChild("GameButton");
-    Engine::UI::RectTransform::Of(button)->StretchToParent();
-    button->AddComponent<Engine::UI::Image>();
-    gameButton_ = button->AddComponent<ClickCounter>();
+    gameButton_ = PlatformTests::AddGameScreen(host_.Get());
     screen_ = std::make_unique<NodeAdScreen>(host_.Get());
     host_.Frame();
   }
