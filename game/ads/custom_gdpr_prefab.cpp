@@ -1,10 +1,15 @@
 #include "game/ads/custom_gdpr_prefab.h"
 
 #include "engine/node.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/custom_gdpr.h"
+#include "game/ads/custom_gdpr_switch_toggle.h"
 #include "game/ads/custom_gdpr_terms_and_privacy_text.h"
 #include "game/ui/base/button.h"
+#include "game/ui/base/toggle.h"
+#include "game/ui/prefab/graphics.h"
 #include "game/ui/prefab/layout.h"
 #include "game/ui/prefab/palette.h"
 #include "game/ui/prefab/popup_shell.h"
@@ -37,7 +42,19 @@ CustomGdpr* BuildCustomGdpr(Engine::Node* parent) {
   description->GetNode()->AddComponent<CustomGdprTermsAndPrivacyText>();
   Engine::Node* row = Prefab::AddCenteredNode(shell.panel, "DoNotSell", {0, -180}, {860, 160});
   panel->consentText = Prefab::AddPanelText(row, "Label", "", 40, Prefab::kTextOnLight, {-90, -80}, {640, 150});
-  Prefab::AddCenteredNode(row, "Switch", {340, 0}, {160, 80});
+  // The do-not-sell switch: a track and a knob placed left of its centre, mirrored when on.
+  Engine::Node* track = Prefab::AddCenteredNode(row, "Switch", {340, 0}, {160, 80});
+  auto* trackImage = track->AddComponent<Engine::UI::Image>();
+  trackImage->SetSprite(Prefab::kRoundedSprite);
+  trackImage->SetColor(Prefab::kSecondaryButton);
+  track->AddComponent<Fenra::UI::Base::Toggle>();
+  Engine::Node* knob = Prefab::AddCenteredNode(track, "Handle", {-40, 0}, {70, 70});
+  knob->AddComponent<Engine::UI::Image>()->SetSprite(Prefab::kRoundedSprite);
+  auto* toggle = track->AddComponent<CustomGdprSwitchToggle>();
+  toggle->handle = Engine::UI::RectTransform::Of(knob);
+  toggle->backgroundImage = trackImage;
+  toggle->onBackground = Prefab::kRoundedSprite;
+  toggle->offBackground = Prefab::kRoundedSprite;
   Fenra::UI::Base::Button* accept =
       Prefab::AddPanelButton(shell.panel, "AcceptButton", "", Prefab::kPrimaryButton, {0, 130}, {720, 150});
   panel->acceptButton = accept;

@@ -3,6 +3,8 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
+#include "game/ads/custom_gdpr.h"
+#include "game/ads/custom_gdpr_prefab.h"
 #include "game/ads/fenra_gdpr_manager.h"
 #include "game/ads/my_ad_manager.h"
 #include "game/core/game_manager.h"
@@ -80,7 +82,8 @@ Events::ButtonManager* BuildManagers(Engine::Host& host) {
   host.CreateNode("NotificationManager")->AddComponent<Notifications::NotificationManager>();
   host.CreateNode("TimeManager")->AddComponent<TimeManager>();
   auto* buttons = host.CreateNode("ButtonManager")->AddComponent<Events::ButtonManager>();
-  host.CreateNode("FenraGdprManager")->AddComponent<FenraStudio::FenraLibs::GDPR::FenraGdprManager>();
+  auto* consent = host.CreateNode("FenraGdprManager")->AddComponent<FenraStudio::FenraLibs::GDPR::FenraGdprManager>();
+  consent->customGdpr = FenraStudio::FenraLibs::GDPR::BuildCustomGdpr(host.CreateNode("ConsentPanels"));
   host.CreateNode("MyAdManager")->AddComponent<FenraStudio::FenraLibs::AdsManager::CustomizableScripts::MyAdManager>();
   return buttons;
 }

@@ -3,6 +3,7 @@
 #include "engine/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/privacy_settings_button.h"
 #include "game/menus/settings/settings_canvas.h"
 #include "game/menus/settings/settings_switch_prefab.h"
 #include "game/ui/base/button.h"
@@ -122,9 +123,14 @@ SettingsCanvas* BuildSettingsCanvas(Engine::Node* parent) {
                                           {200, 110}, 36, popup, &SettingsCanvas::OnClickSocialPage);
 
   popup->privacyButton = AddLinkButton(panel, "PrivacyButton", "Privacy Policy", Prefab::kSecondaryButton,
-                                       {-220, -450}, {400, 110}, 40, popup, &SettingsCanvas::OnClickPrivacy);
-  popup->termsButton = AddLinkButton(panel, "TermsButton", "Terms of Use", Prefab::kSecondaryButton, {220, -450},
-                                     {400, 110}, 40, popup, &SettingsCanvas::OnClickTerms);
+                                       {-300, -450}, {280, 110}, 34, popup, &SettingsCanvas::OnClickPrivacy);
+  popup->termsButton = AddLinkButton(panel, "TermsButton", "Terms of Use", Prefab::kSecondaryButton, {0, -450},
+                                     {280, 110}, 34, popup, &SettingsCanvas::OnClickTerms);
+  // The way back into the privacy choices; labelled in the device's language, hidden when none
+  // applies.
+  Engine::Node* privacySettings = Prefab::AddCenteredNode(panel, "PrivacySettingsButton", {300, -450}, {280, 110});
+  Prefab::MakeCaptionedButton<UI::Base::Button>(privacySettings, Prefab::kSecondaryButton, "", 34);
+  privacySettings->AddComponent<FenraStudio::FenraLibs::GDPR::PrivacySettingsButton>();
 
   Engine::Node* notice =
       Prefab::AddPlainImage(panel, "CopiedNotice", {0, -585}, {800, 100}, kNoticePlate, Prefab::kRoundedSprite);
