@@ -8,6 +8,7 @@
 #include "game/ads/custom_gdpr.h"
 #include "game/ads/custom_gdpr_switch_toggle.h"
 #include "game/ads/fenra_gdpr_manager.h"
+#include "game/ads/fenra_gdpr_tester.h"
 #include "game/ads/fenra_gdpr_utilities.h"
 #include "game/core/pref_keys.h"
 #include "game/ui/base/button.h"
@@ -181,6 +182,28 @@ TEST_F(PrivacySettingsTest, TheSwitchFollowsAndWritesTheDoNotSellChoice) {
     Engine::Destroy(node);
     host_.Frame();
   }
+}
+
+TEST_F(PrivacySettingsTest, TheTesterResetsTheConsentAndShowsAndHidesItsTab) {
+  Engine::Node* node = host_->CreateNode("Tester");
+  auto* tester = node->AddComponent<FenraGdprTester>();
+  Fenra::UI::Base::Button* buttons[3] = {};
+  const char* names[3] = {"Reset", "Open", "Close"};
+  for (int i = 0; i < 3; ++i) buttons[i] = node->AddChild(names[i])->AddComponent<Fenra::UI::Base::Button>();
+  Engine::Node* tab = node->AddChild("Tab");
+  tab->SetActive(false);
+  tester->resetConsentButton = buttons[0];
+  tester->openSettingsButton = buttons[1];
+  tester->closeSettingsButton = buttons[2];
+  tester->settingsTab = tab;
+  host_.Frames(2);
+  buttons[1]->ClickEvent().Invoke();
+  EXPECT_TRUE(tab->ActiveSelf());
+  buttons[2]->ClickEvent().Invoke();
+  EXPECT_FALSE(tab->ActiveSelf());
+  EXPECT_TRUE(sdk_.Requests().empty());
+  buttons[0]->ClickEvent().Invoke();
+  EXPECT_EQ(sdk_.Requests(), (std::vector<Request>{Request::Reset}));
 }
 
 }  // namespace
