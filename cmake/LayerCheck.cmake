@@ -11,6 +11,10 @@ endfunction()
 tallyquest_check_layer(engine "platform|game|app")
 tallyquest_check_layer(platform "game|app")
 tallyquest_check_layer(game "app")
+tallyquest_check_layer(tracking "app")
+# game/ and tracking/ stand beside each other and never include one another.
+include(${CMAKE_CURRENT_LIST_DIR}/TrackingLayerCheck.cmake)
+tallyquest_check_tracking_layer(${PROJECT_SOURCE_DIR})
 # Inside game/, folders include in their own order (GameFolderCheck.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/GameFolderCheck.cmake)
 tallyquest_check_game_folders(${PROJECT_SOURCE_DIR}/game)
