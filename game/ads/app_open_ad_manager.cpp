@@ -62,9 +62,7 @@ std::string AppOpenAdManager::AdUnitId() { return Engine::Settings::Current().Ge
 bool AppOpenAdManager::OpenAdCanBeShown() const { return IsAdAvailable() && !isShowingAd && !OwnsRemoveAds(); }
 
 void AppOpenAdManager::Queue(Engine::WeakRef<AppOpenAdManager> self, std::function<void(AppOpenAdManager&)> work) {
-  ThreadDispatcher::AddAction([self, work = std::move(work)] {
-    if (AppOpenAdManager* manager = self.Get()) work(*manager);
-  });
+  ThreadDispatcher::AddActionFor(self, std::move(work));
 }
 
 void AppOpenAdManager::QueueForAd(Engine::WeakRef<AppOpenAdManager> self, std::weak_ptr<AppOpenAd> ad,

@@ -104,9 +104,7 @@ Platform::Ads::FallbackFullScreenEvents QueuedEvents(std::function<void(std::fun
 // Adapter
 
 void FallbackAdManager::Queue(Engine::WeakRef<FallbackAdManager> self, std::function<void(FallbackAdManager&)> work) {
-  ThreadDispatcher::AddAction([self, work = std::move(work)] {
-    if (FallbackAdManager* adapter = self.Get()) work(*adapter);
-  });
+  ThreadDispatcher::AddActionFor(self, std::move(work));
 }
 
 void FallbackAdManager::StartWait(float seconds, std::function<void()> action) {

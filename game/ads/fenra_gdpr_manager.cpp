@@ -23,9 +23,7 @@ std::optional<bool> g_isDoNotSell;
 
 // Runs the step on the main thread for the manager, should it still be there.
 void OnMainThread(Engine::WeakRef<FenraGdprManager> manager, std::function<void(FenraGdprManager&)> step) {
-  ThreadDispatcher::AddAction([manager, step = std::move(step)] {
-    if (FenraGdprManager* live = manager.Get()) step(*live);
-  });
+  ThreadDispatcher::AddActionFor(manager, std::move(step));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/main_thread_queue.h"
+#include "engine/object.h"
 #include "game/util/singleton_behaviour.h"
 
 #include <functional>
+#include <utility>
 
 namespace FenraStudio::FenraLibs::Utilities {
 
@@ -16,6 +18,13 @@ class ThreadDispatcher final : public SingletonBehaviour<ThreadDispatcher, Singl
  public:
   // Any thread.
   static void AddAction(std::function<void()> action);
+  // Any thread: runs the work on the main thread with the target, unless the target is gone by then.
+  template <class T>
+  static void AddActionFor(Engine::WeakRef<T> target, std::function<void(T&)> work) {
+    AddAction([target, work = std::move(work)] {
+      if (T* live = target.Get()) work(*live);
+    });
+  }
   // Creates the dispatcher on a new top-level node named "ThreadDispatcher", which survives scene
   // loads. The app calls it once, before the first scene is built. A second one destroys its own
   // node.

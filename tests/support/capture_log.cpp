@@ -16,6 +16,13 @@ std::vector<CaptureLog::Line> CaptureLog::Lines() const {
   return lines_;
 }
 
+std::vector<std::string> CaptureLog::Messages() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& line : lines_) out.push_back(line.message);
+  return out;
+}
+
 std::vector<std::string> CaptureLog::Errors() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;

@@ -25,6 +25,8 @@ class CaptureLog final : public Engine::LogSink {
   void Write(Engine::LogLevel level, std::string_view message) override;
 
   std::vector<Line> Lines() const;
+  // Every line's message, in order.
+  std::vector<std::string> Messages() const;
   std::vector<std::string> Errors() const;
   // Whether some line of at least the given level contains the text.
   bool Contains(std::string_view text, Engine::LogLevel atLeast = Engine::LogLevel::Debug) const;

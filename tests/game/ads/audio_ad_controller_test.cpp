@@ -43,12 +43,6 @@ class AudioAdControllerTest : public testing::Test {
   }
   ~AudioAdControllerTest() override { Engine::Settings::SetCurrent(previous_); }
 
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> messages;
-    for (const auto& line : log_.Lines()) messages.push_back(line.message);
-    return messages;
-  }
-
   CaptureLog log_;
   Engine::Settings settings_;
   const Engine::Settings* previous_ = nullptr;
@@ -61,7 +55,7 @@ class AudioAdControllerTest : public testing::Test {
 
 TEST_F(AudioAdControllerTest, StartLogsItsStartThenEndsAtTheLogLevelFailure) {
   host_.Advance(2.0);
-  EXPECT_EQ(Messages(), kStartLines);
+  EXPECT_EQ(log_.Messages(), kStartLines);
   EXPECT_EQ(log_.CountErrors(), 1);
   EXPECT_EQ(controller_->audioAdUnit, nullptr);
 }
@@ -74,7 +68,7 @@ TEST_F(AudioAdControllerTest, PausingAndResumingLogANotImplementedFailureEachTim
   host_.Frames(3);
 
   const std::string failure = "OnApplicationPause() --> AudioAdSdk.onApplicationPause is not implemented";
-  EXPECT_EQ(Messages(), (std::vector<std::string>{failure, failure}));
+  EXPECT_EQ(log_.Messages(), (std::vector<std::string>{failure, failure}));
   EXPECT_EQ(log_.CountErrors(), 2);
   EXPECT_EQ(AudioAdController::instance, controller_);
   EXPECT_EQ(host_->Find("AudioAdController"), node_);
@@ -88,7 +82,7 @@ TEST_F(AudioAdControllerTest, CreateAudioAdLogsMakesTheUnitAndFailsSoftlyAtTheLo
   controller_->CreateAudioAd();
   host_.Frames(2);
 
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"CreateAudioAd() CALLED...",
+  EXPECT_EQ(log_.Messages(), (std::vector<std::string>{"CreateAudioAd() CALLED...",
                                                   "CreateAudioAd() --> AdUnit.LinkLogoToRectTransform is not implemented"}));
   EXPECT_NE(controller_->audioAdUnit, nullptr);
   EXPECT_EQ(AudioAdController::instance, controller_);
@@ -98,7 +92,7 @@ TEST_F(AudioAdControllerTest, ShowAudioAdCreatesAMissingUnitOnlyOnceAndFailsSoft
   log_.Clear();
   controller_->ShowAudioAd();
   // The failed logo link ends the whole show request: availability is not asked.
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"CreateAudioAd() CALLED...",
+  EXPECT_EQ(log_.Messages(), (std::vector<std::string>{"CreateAudioAd() CALLED...",
                                                   "ShowAudioAd() --> AdUnit.LinkLogoToRectTransform is not implemented"}));
   const auto* unit = controller_->audioAdUnit.get();
   ASSERT_NE(unit, nullptr);
@@ -106,7 +100,7 @@ TEST_F(AudioAdControllerTest, ShowAudioAdCreatesAMissingUnitOnlyOnceAndFailsSoft
   log_.Clear();
   controller_->ShowAudioAd();
   host_.Frame();
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowAudioAd() --> AdUnit.IsAdAvailable is not implemented"}));
+  EXPECT_EQ(log_.Messages(), (std::vector<std::string>{"ShowAudioAd() --> AdUnit.IsAdAvailable is not implemented"}));
   EXPECT_EQ(controller_->audioAdUnit.get(), unit);
 }
 

@@ -16,12 +16,6 @@ using FenraStudio::FenraLibs::General::SocialSdkController;
 using TestSupport::CaptureLog;
 using TestSupport::TestHost;
 
-std::vector<std::string> Messages(const CaptureLog& log) {
-  std::vector<std::string> messages;
-  for (const auto& line : log.Lines()) messages.push_back(line.message);
-  return messages;
-}
-
 TEST(SocialSdkControllerTest, StartLogsItsStartAndThePlaceholdersInitCallAndTheReadyEventNeverFires) {
   CaptureLog log;
   TestHost host;
@@ -30,7 +24,7 @@ TEST(SocialSdkControllerTest, StartLogsItsStartAndThePlaceholdersInitCallAndTheR
   host->CreateNode("SocialSdk")->AddComponent<SocialSdkController>();
   host.Advance(5.0);
 
-  EXPECT_EQ(Messages(log),
+  EXPECT_EQ(log.Messages(),
             (std::vector<std::string>{"Start() --> SocialSdkController has started", "Dummy -> SocialSdkStub.Init()"}));
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(log.CountErrors(), 0);
@@ -45,7 +39,7 @@ TEST(SocialSdkControllerTest, InitCallbackOfAnUninitialisedSdkLogsAnErrorAndStil
   CaptureLog log;
   controller->InitCallback();
 
-  EXPECT_EQ(Messages(log), (std::vector<std::string>{"InitCallback() --> Failed to initialize the social SDK"}));
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"InitCallback() --> Failed to initialize the social SDK"}));
   EXPECT_EQ(log.CountErrors(), 1);
   EXPECT_EQ(raised, 1);
 }
@@ -63,7 +57,7 @@ TEST_P(SocialSdkControllerHideGameTest, LogsWhetherTheGameResumedOrPaused) {
   host.Frame();
   CaptureLog log;
   controller->OnHideGame(GetParam().isGameShown);
-  EXPECT_EQ(Messages(log), (std::vector<std::string>{GetParam().line}));
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{GetParam().line}));
   EXPECT_EQ(log.CountErrors(), 0);
 }
 
