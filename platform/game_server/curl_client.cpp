@@ -561,6 +561,8 @@ Result<Account> ReadAccount(const Answer& answer) {
     account.userId = userFields.Text("id");
     account.username = userFields.Text("username");
     account.displayName = userFields.Text("display_name");
+    account.metadata = userFields.Text("metadata");
+    account.createTime = userFields.Text("create_time");
     return account;
   });
 }

@@ -67,6 +67,8 @@ struct Account {
   std::string userId;
   std::string username;
   std::string displayName;
+  std::string metadata;    // the account's metadata, JSON object text; empty when the answer has none
+  std::string createTime;  // RFC 3339 text as the server gives it; empty when the answer has none
 };
 
 struct LeaderboardRecord {

@@ -475,17 +475,22 @@ TEST_F(GameServerClientTest, LoginAnswerBecomesASessionFromItsTokens) {
 
 TEST_F(GameServerClientTest, AccountAnswerIsReadFromItsUser) {
   server_.Answer(200, R"({"user":{"id":"u1","username":"name1","display_name":"Shown One","lang_tag":"en",
-                          "create_time":"2024-01-02T03:04:05Z"},"devices":[{"id":"device-0123456789"}]})");
+                          "metadata":"{\"level\":3}","create_time":"2024-01-02T03:04:05Z"},
+                          "devices":[{"id":"device-0123456789"}]})");
   const auto result = Run(client_->GetAccount(BearerSession()));
   ASSERT_TRUE(result.Ok()) << result.Error().message;
   EXPECT_EQ(result.Value().userId, "u1");
   EXPECT_EQ(result.Value().username, "name1");
   EXPECT_EQ(result.Value().displayName, "Shown One");
+  EXPECT_EQ(result.Value().metadata, R"({"level":3})");
+  EXPECT_EQ(result.Value().createTime, "2024-01-02T03:04:05Z");
 
   server_.Answer(200, R"({"user":{"id":"u2","username":"name2"}})");
   const auto unnamed = Run(client_->GetAccount(BearerSession()));
   ASSERT_TRUE(unnamed.Ok()) << unnamed.Error().message;
   EXPECT_EQ(unnamed.Value().displayName, "") << "a left-out display name is empty";
+  EXPECT_EQ(unnamed.Value().metadata, "");
+  EXPECT_EQ(unnamed.Value().createTime, "");
 }
 
 TEST_F(GameServerClientTest, RecordListsReadSixtyFourBitStringsNumbersAndLeftOutZeros) {
