@@ -48,11 +48,8 @@ bool HttpClientReady() {
   return ready;
 }
 
-std::optional<std::string> HttpGet(const std::string& url, const HttpGetRequest& request) {
-  const auto fail = [&request](const std::string& why) {
-    Engine::Log::Write(request.failureLevel, fmt::format("{}: {}", request.owner, why));
-    return std::optional<std::string>();
-  };
+HttpGetOutcome HttpFetch(const std::string& url, const HttpGetRequest& request) {
+  const auto fail = [](std::string why) { return HttpGetOutcome{std::nullopt, std::move(why)}; };
   if (!HttpClientReady()) return fail("the HTTP client did not start");
   std::string reason;
   CurlUrl checked = UrlPolicy::Check(url, &reason);
@@ -88,7 +85,15 @@ std::optional<std::string> HttpGet(const std::string& url, const HttpGetRequest&
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status > 299) return fail(fmt::format("fetching {} failed: HTTP status {}", request.urlText, status));
-  return std::move(transfer.body);
+  return HttpGetOutcome{std::move(transfer.body), {}};
+}
+
+std::optional<std::string> HttpGet(const std::string& url, const HttpGetRequest& request) {
+  HttpGetOutcome outcome = HttpFetch(url, request);
+  if (!outcome.body.has_value()) {
+    Engine::Log::Write(request.failureLevel, fmt::format("{}: {}", request.owner, outcome.failure));
+  }
+  return std::move(outcome.body);
 }
 
 }  // namespace Platform

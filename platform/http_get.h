@@ -33,9 +33,18 @@ struct HttpGetRequest {
 // libcurl's process-wide start-up, done once, before any worker needs it; whether it succeeded.
 bool HttpClientReady();
 
-// The body of a 2xx answer; none (logged at the request's level) when the client did not start,
-// the URL is refused, the transfer fails or times out, the answer is too large, or the status is
-// not 2xx.
+// What a GET gave: the body of a 2xx answer, or why there is none (the URL named by `urlText`).
+struct HttpGetOutcome {
+  std::optional<std::string> body;
+  std::string failure;
+};
+
+// The body of a 2xx answer; none when the client did not start, the URL is refused, the transfer
+// fails or times out, the answer is too large, or the status is not 2xx. Logs nothing: the caller
+// words the failure.
+HttpGetOutcome HttpFetch(const std::string& url, const HttpGetRequest& request);
+
+// HttpFetch with its failure logged at the request's level as "{owner}: {failure}".
 std::optional<std::string> HttpGet(const std::string& url, const HttpGetRequest& request);
 
 }  // namespace Platform

@@ -2,7 +2,7 @@
 
 #include "engine/object.h"
 #include "game/core/pref_keys.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <atomic>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "engine/task.h"
 #include "game/ads/ad_manager_settings.h"
 #include "game/data/enums.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
 #include "engine/event.h"
 #include "engine/task.h"
 #include "game/data/enums.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 namespace Fenra {
 

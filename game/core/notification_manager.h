@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/task.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "game/core/level_resource_group.h"
 #include "game/data/enums.h"
 #include "game/data/level_resource.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <memory>
 #include <optional>

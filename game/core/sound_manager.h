@@ -5,7 +5,7 @@
 #include "engine/object.h"
 #include "engine/task.h"
 #include "game/core/sound_type.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 #include "platform/audio.h"
 
 #include <cstddef>

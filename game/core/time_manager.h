@@ -3,7 +3,7 @@
 #include "engine/date_time.h"
 #include "engine/event.h"
 #include "engine/task.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 namespace Fenra {
 

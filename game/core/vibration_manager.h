@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 namespace Fenra {
 

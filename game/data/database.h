@@ -4,7 +4,7 @@
 #include "engine/task.h"
 #include "game/data/classes.h"
 #include "game/data/enums.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 #include "platform/game_server/types.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "engine/task.h"
 #include "game/data/classes.h"
 #include "game/data/race/room_data.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 #include "platform/game_server/client.h"
 #include "platform/game_server/types.h"
 

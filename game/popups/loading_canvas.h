@@ -3,7 +3,7 @@
 #include "engine/object.h"
 #include "engine/task.h"
 #include "game/ui/button_manager.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 namespace Fenra::UI {
 class UIElement;

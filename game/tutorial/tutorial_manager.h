@@ -5,7 +5,7 @@
 #include "engine/object.h"
 #include "engine/task.h"
 #include "game/tutorial/tutorial_step.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "engine/object.h"
 #include "game/ui/back_action.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <functional>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/data/enums.h"
 #include "game/ui/particle_sample.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <functional>
 #include <memory>

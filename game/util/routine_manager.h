@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/routine.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 #include "game/util/time_helper.h"
 
 #include <functional>

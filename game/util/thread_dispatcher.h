@@ -2,7 +2,7 @@
 
 #include "engine/main_thread_queue.h"
 #include "engine/object.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <functional>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "engine/object.h"
 #include "engine/task.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include "engine/task.h"
 #include "game/data/enums.h"
 #include "game/ui/menu_canvas.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <string_view>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "engine/object.h"
 #include "engine/task.h"
 #include "game/data/classes.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <string_view>
 #include <vector>

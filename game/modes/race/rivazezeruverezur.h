@@ -8,7 +8,7 @@
 #include "game/data/race/rewards.h"
 #include "game/data/race/room_data.h"
 #include "game/ui/button_manager.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "engine/object.h"
 #include "game/scenes/ad_demo/demo_ui_base.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "engine/object.h"
 #include "engine/tween/tween.h"
 #include "engine/task.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <functional>
 #include <string>

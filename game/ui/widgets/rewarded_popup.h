@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/object.h"
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include <functional>
 

@@ -15,6 +15,7 @@
 #include "tests/support/capture_log.h"
 #include "tests/support/closed_port.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/loopback_client.h"
 #include "tests/support/loopback_game_server.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/test_host.h"
@@ -43,14 +44,7 @@ class GameServerManagerLoopbackTest : public ::testing::Test {
     previousCredentials_ = Platform::CredentialStore::SetCurrent(&credentials_);
     previousRandom_ = Engine::RandomSource::SetCurrent(&random_);
     started_ = server_.Start();
-    Platform::GameServer::CurlClient::Options options;
-    options.scheme = "http";
-    options.host = "127.0.0.1";
-    options.port = server_.Port();
-    options.serverKey = server_.ServerKey();
-    options.maxRetries = 0;
-    options.timeoutMs = 5000;
-    client_ = std::make_unique<Platform::GameServer::CurlClient>(options);
+    client_ = std::make_unique<Platform::GameServer::CurlClient>(TestSupport::LoopbackClientOptions(server_));
     previousClient_ = Platform::GameServer::Client::SetCurrent(client_.get());
     manager_ = host_->CreateNode("GameServerManager")->AddComponent<GameServerManager>();
     manager_->unixTimeSource = [this] { return server_.Now(); };

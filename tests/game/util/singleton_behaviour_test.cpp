@@ -1,4 +1,4 @@
-#include "game/util/singleton_behaviour.h"
+#include "engine/singleton_behaviour.h"
 
 #include "engine/host.h"
 #include "engine/node.h"

@@ -25,6 +25,7 @@
 #include "tests/game/modes/main/widget_fixture.h"
 #include "tests/support/fake_analytics.h"
 #include "tests/support/fake_device.h"
+#include "tests/support/loopback_client.h"
 #include "tests/support/loopback_game_server.h"
 #include "tests/support/simulated_ads.h"
 #include "tests/support/temp_directory.h"
@@ -49,14 +50,7 @@ struct RaceServices {
     previousCredentials = Platform::CredentialStore::SetCurrent(&credentials);
     previousRandom = Engine::RandomSource::SetCurrent(&random);
     started = server.Start();
-    Platform::GameServer::CurlClient::Options options;
-    options.scheme = "http";
-    options.host = "127.0.0.1";
-    options.port = server.Port();
-    options.serverKey = server.ServerKey();
-    options.maxRetries = 0;
-    options.timeoutMs = 5000;
-    client = std::make_unique<Platform::GameServer::CurlClient>(options);
+    client = std::make_unique<Platform::GameServer::CurlClient>(TestSupport::LoopbackClientOptions(server));
     previousClient = Platform::GameServer::Client::SetCurrent(client.get());
   }
   ~RaceServices() {

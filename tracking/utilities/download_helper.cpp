@@ -1,0 +1,45 @@
+#include "tracking/utilities/download_helper.h"
+
+#include "engine/completion_source.h"
+#include "engine/log.h"
+#include "platform/http_get.h"
+#include "platform/worker_thread.h"
+
+#include <chrono>
+#include <utility>
+
+namespace FenraStudio::FenraTrackingSystem::InstallTracking::Utilities {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One worker for every download of the process: downloads run one after the other, as the tracker
+// awaits them.
+Platform::WorkerThread& DownloadWorker() {
+  static Platform::WorkerThread worker("tracking-downloads");
+  return worker;
+}
+
+}  // namespace
+
+Engine::Task<std::optional<Bytes>> DownloadHelper::DownloadDataAsync(std::string url, std::size_t maxBytes) {
+  const Engine::CompletionSource<Platform::HttpGetOutcome> done;
+  DownloadWorker().Post([done, url = std::move(url), maxBytes] {
+    Platform::HttpGetRequest request;
+    request.owner = "DownloadDataAsync()";
+    request.urlText = "a data-server file";
+    request.timeout = std::chrono::seconds(30);
+    request.maxBytes = maxBytes;
+    request.abort = [] { return DownloadWorker().Stopping(); };
+    done.SetResult(Platform::HttpFetch(url, request));
+  });
+  Platform::HttpGetOutcome outcome = co_await done;
+  if (!outcome.body.has_value()) {
+    Engine::Log::Error("DownloadDataAsync() --> {}", outcome.failure);
+    co_return std::nullopt;
+  }
+  const std::string& body = *outcome.body;
+  co_return Bytes(body.begin(), body.end());
+}
+
+}  // namespace FenraStudio::FenraTrackingSystem::InstallTracking::Utilities
