@@ -6,14 +6,13 @@
 #include "tests/support/loopback_client.h"
 #include "tests/support/loopback_game_server.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wall_clock_wait.h"
 #include "tracking/utilities/rpc_handler.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace TrackingTests {
@@ -51,16 +50,11 @@ class ServerFixture : public ::testing::Test {
     return [session] { return ReadySession(session); };
   }
 
-  // Runs frames until the task has finished. The answers come from other threads, so this waits on
-  // the wall clock too, for at most ten seconds; nothing here measures time.
+  // Runs frames until the task has finished, waiting on the wall clock for the servers' threads.
   template <class T>
   T Await(Engine::Task<T> task) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!task.IsCompleted() && std::chrono::steady_clock::now() < giveUp) {
-      host_.Frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    EXPECT_TRUE(task.IsCompleted()) << "the task never completed";
+    EXPECT_TRUE(TestSupport::RunFramesUntil(host_, [&task] { return task.IsCompleted(); }))
+        << "the task never completed";
     return task.Get();
   }
 

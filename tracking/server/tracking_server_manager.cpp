@@ -27,37 +27,15 @@ constexpr int kMaxRetries = 3;
 
 GS::ApiError DestroyedError() { return GS::ApiError{0, 0, "the tracking server manager was destroyed"}; }
 
-// How an error reads in a log line: its kind, status, code and the server's message; never a token.
-std::string Describe(const GS::ApiError& error) {
-  if (error.IsTransport()) return fmt::format("network failure: {}", error.message);
-  return fmt::format("server answered {} (code {}): {}", error.httpStatus, error.code, error.message);
-}
-
 void LogRefreshFailure(const GS::ApiError& error) {
-  Engine::Log::Error("Couldn't retrieve user information! --> {0}", Describe(error));
+  Engine::Log::Error("Couldn't retrieve user information! --> {0}", InstallTracking::Utilities::RpcHandler::ErrorText(error));
 }
 
 }  // namespace
 
 // ---- Life cycle ----
 
-TrackingServerManager::~TrackingServerManager() {
-  // Also when it was made the instance without ever waking.
-  if (instance == this) instance = nullptr;
-}
-
-void TrackingServerManager::Awake() {
-  if (instance != nullptr && instance != this) {
-    Engine::Destroy(GetNode());
-    return;
-  }
-  instance = this;
-  CreateClient();
-}
-
-void TrackingServerManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void TrackingServerManager::OnSingletonAwake() { CreateClient(); }
 
 // ---- Server settings and the client ----
 

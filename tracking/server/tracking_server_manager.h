@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/component.h"
+#include "engine/singleton_behaviour.h"
 #include "engine/task.h"
 #include "platform/game_server/client.h"
 #include "platform/game_server/types.h"
@@ -39,9 +39,9 @@ namespace FenraStudio::FenraTrackingSystem::Server {
 // for the server when the component is destroyed ends with an error without touching it.
 //
 // Single instance: the first one to wake is Instance(); a later one destroys its own node.
-// Instance() is cleared when the instance is destroyed. Not kept across scenes. (The game's
-// single-instance base lives above this library, so the rule is spelled out here.)
-class TrackingServerManager final : public Engine::Component {
+// Instance() is cleared when the instance is destroyed. Not kept across scenes.
+class TrackingServerManager final
+    : public SingletonBehaviour<TrackingServerManager, SingleInstanceRule::FirstWins> {
  public:
   using Session = Platform::GameServer::Session;
   using Account = Platform::GameServer::Account;
@@ -50,11 +50,6 @@ class TrackingServerManager final : public Engine::Component {
 
   enum class ServerType : std::int32_t { Development = 0, Test = 10, Production = 20 };
 
-  TrackingServerManager() = default;
-  ~TrackingServerManager() override;
-
-  // The single instance, or null. Writable, as scene code may need to hand it over.
-  static inline TrackingServerManager* instance = nullptr;
   static TrackingServerManager* Instance() { return instance; }
 
   // ---- Scene values ----
@@ -112,8 +107,8 @@ class TrackingServerManager final : public Engine::Component {
   void SetUserMetadata(std::optional<Server::UserMetadata> metadata) { userMetadata_ = std::move(metadata); }
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  // Makes the client.
+  void OnSingletonAwake() override;
 
  private:
   std::int64_t UnixNow() const;

@@ -170,9 +170,9 @@ TEST_F(TrackingServerManagerTest, AFailedAccountFetchLogsWhyAndAnswersFalse) {
   };
   const Case cases[] = {
       {"the fetch fails", true, "GetAccount",
-       "Couldn't retrieve user information! --> server answered 500 (code 13): database down"},
+       "Couldn't retrieve user information! --> GameServerError (HTTP 500, code 13): database down"},
       {"the login in front fails", false, "AuthenticateDevice",
-       "Couldn't retrieve user information! --> server answered 500 (code 13): database down"},
+       "Couldn't retrieve user information! --> GameServerError (HTTP 500, code 13): database down"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
