@@ -266,22 +266,7 @@ bool LoopbackGameServer::Start() {
   http->set_keep_alive_max_count(1000);
   // An idle keep-alive connection holds a worker until it closes; leave room for many clients.
   http->new_task_queue = [] { return new httplib::ThreadPool(32); };
-  const int port = http->bind_to_any_port("127.0.0.1");
-  if (port <= 0) return false;
-  port_ = port;
-  http_ = std::move(http);
-  listenEnded_ = false;
-  thread_ = std::thread([this, server = http_.get()] {
-    server->listen_after_bind();
-    listenEnded_ = true;
-  });
-  // A stop that came before the accept loop began would be lost, so wait until it runs.
-  while (!http_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (listenEnded_) {
-    Stop();
-    return false;
-  }
-  return true;
+  return http_.Start(std::move(http));
 }
 
 void LoopbackGameServer::Stop() {
@@ -290,14 +275,12 @@ void LoopbackGameServer::Stop() {
     stopping_ = true;
   }
   stopSignal_.notify_all();
-  if (http_) http_->stop();
-  if (thread_.joinable()) thread_.join();
-  http_.reset();
+  http_.Stop();
 }
 
-bool LoopbackGameServer::Running() const { return http_ != nullptr; }
-int LoopbackGameServer::Port() const { return port_; }
-std::string LoopbackGameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+bool LoopbackGameServer::Running() const { return http_.Running(); }
+int LoopbackGameServer::Port() const { return http_.Port(); }
+std::string LoopbackGameServer::BaseUrl() const { return http_.BaseUrl(); }
 std::string LoopbackGameServer::ServerKey() const { return serverKey_; }
 
 // ---- Clock and settings ----
@@ -342,8 +325,10 @@ void LoopbackGameServer::Reset() {
   rooms_.clear();
   roomOrder_.clear();
   seats_.clear();
+  tracking_.clear();
   faults_.clear();
   delays_.clear();
+  payloadOverrides_.clear();
   log_.clear();
   CreateBoards();
 }
@@ -378,10 +363,17 @@ void LoopbackGameServer::SetDelay(std::chrono::milliseconds delay, const std::st
   if (delay.count() > 0) delays_.push_back({delay, pathPrefix});
 }
 
+void LoopbackGameServer::AnswerPayloadNext(int count, std::string procedureId, std::string payloadText) {
+  if (count <= 0) return;
+  std::lock_guard lock(mutex_);
+  payloadOverrides_.push_back({Lower(std::move(procedureId)), std::move(payloadText), count});
+}
+
 void LoopbackGameServer::ClearFaults() {
   std::lock_guard lock(mutex_);
   faults_.clear();
   delays_.clear();
+  payloadOverrides_.clear();
 }
 
 std::vector<LoopbackGameServer::LoggedRequest> LoopbackGameServer::Requests() const {
@@ -411,6 +403,15 @@ std::optional<LoopbackGameServer::Fault> LoopbackGameServer::TakeFault(const std
     return taken;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> LoopbackGameServer::TakePayloadOverride(const std::string& procedureId) {
+  const auto found = std::find_if(payloadOverrides_.begin(), payloadOverrides_.end(),
+                                  [&procedureId](const PayloadOverride& entry) { return entry.procedureId == procedureId; });
+  if (found == payloadOverrides_.end()) return std::nullopt;
+  std::string payload = found->payload;
+  if (--found->count <= 0) payloadOverrides_.erase(found);
+  return payload;
 }
 
 std::chrono::milliseconds LoopbackGameServer::DelayFor(const std::string& path) const {
@@ -533,7 +534,10 @@ LoopbackGameServer::Answer LoopbackGameServer::CallRpc(std::unique_lock<std::mut
   call.id = Lower(id);
   call.userId = caller.userId;
   call.username = caller.username;
-  if (request.method == "GET") {
+  std::optional<RpcOutcome> outcome;
+  if (std::optional<std::string> replaced = TakePayloadOverride(call.id)) {
+    outcome = RpcOutcome::Payload(std::move(*replaced));
+  } else if (request.method == "GET") {
     const auto found = request.params.find("payload");
     if (found != request.params.end()) call.payload = found->second;
   } else if (!request.body.empty()) {
@@ -543,9 +547,10 @@ LoopbackGameServer::Answer LoopbackGameServer::CallRpc(std::unique_lock<std::mut
     call.payload = body.get<std::string>();
   }
 
-  std::optional<RpcOutcome> outcome;
   const auto custom = rpcs_.find(call.id);
-  if (custom != rpcs_.end()) {
+  if (outcome) {
+    // A replaced answer reaches no procedure.
+  } else if (custom != rpcs_.end()) {
     const RpcHandler handler = custom->second;
     lock.unlock();
     try {

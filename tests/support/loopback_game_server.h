@@ -54,8 +54,39 @@
 // - A payload that is not a JSON object, or a score or key of the wrong type: 400 code 3.
 // A room's status is 1 until its duration has run out, then 2; the server never reports a
 // single player's finish in the status (completedRank says it).
+//
+// The install-tracking procedures (ids matched without regard to case)
+//   The model is per account (the caller's user id) and per store (AppPlatformType 10 or 20):
+//   tracking pairs (tracker app, tracked app) in registration order; the installed apps in install
+//   order and their version, which starts at 0 and grows by one with every install taken; per
+//   tracker, the tracked apps whose install reward is pending (in the order they arose) and those
+//   approved. Payloads are JSON object text, answers compact JSON text with the keys in the order
+//   written here. A payload that is not an object, or a key named below that is missing or not a
+//   32-bit integer (Version: text or null), answers 400 code 3; keys not named are ignored. An
+//   AppPlatformType other than 10 or 20 answers {"Result":0} (get_unrewarded_installs and
+//   get_installed_apps: 400 code 3).
+// - "register_app_install_tracking" {"AppPlatformType":n,"TrackerAppId":a,"TrackedAppId":b}:
+//   a == b: {"Result":0}; the pair already registered: {"Result":20}; otherwise the pair is
+//   stored: {"Result":10}.
+// - "register_app_install" {"AppPlatformType":n,"TrackedAppId":b}: b already installed:
+//   {"Result":20}. Otherwise b is installed (the version grows by one) and joins the pending
+//   rewards of every tracker that tracks b and has had no reward for b yet (pending or approved),
+//   in pair order: {"Result":10} when a tracker tracks b, else {"Result":30} (the install is still
+//   recorded). A pair registered after its app was installed earns no reward.
+// - "get_unrewarded_installs" {"AppPlatformType":n,"TrackerAppId":a}: a tracker without any
+//   registered pair: {}; otherwise {"TrackedAppUnapprovedRewardInfos":[{"AppId":b},...]} in
+//   pending order ([] when nothing is pending).
+// - "approve_install_rewards" {"AppPlatformType":n,"TrackerAppId":a}: every pending reward of the
+//   tracker becomes approved: {"Result":10}; nothing pending: {"Result":20}.
+// - "get_installed_apps" {"Version":<text or null>,"AppPlatformType":n}: always the whole current
+//   state, {"Version":"<version in decimal>","AppIds":[b,...]} in install order ("0" and [] before
+//   any install); the version sent is only logged with the request.
+// Fault paths are matched by prefix: "/v2/rpc/register_app_install" also catches
+// "/v2/rpc/register_app_install_tracking". AnswerPayloadNext replaces the answer of one procedure
+// by id instead.
 
-#include <atomic>
+#include "tests/support/served_http_server.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -72,8 +103,6 @@
 #include <vector>
 
 namespace TestSupport {
-
-class LoopbackHttpServer;
 
 class LoopbackGameServer {
  public:
@@ -209,6 +238,17 @@ class LoopbackGameServer {
   };
   using RpcHandler = std::function<RpcOutcome(const RpcCall&)>;
 
+  // One account's install-tracking model on one store (see the procedures above).
+  struct TrackingState {
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;  // (tracker, tracked), registration order
+    std::vector<std::int32_t> installed;                       // install order
+    std::int64_t version = 0;
+    std::map<std::int32_t, std::vector<std::int32_t>> pending;   // tracker → tracked apps, in arising order
+    std::map<std::int32_t, std::vector<std::int32_t>> approved;  // tracker → tracked apps, in approval order
+  };
+  static constexpr int AndroidPlatform = 10;
+  static constexpr int IOSPlatform = 20;
+
   LoopbackGameServer();
   explicit LoopbackGameServer(Options options);
   ~LoopbackGameServer();
@@ -266,6 +306,11 @@ class LoopbackGameServer {
   std::string PutRoom(RaceRoom room);
   std::optional<int> RoomStatus(const std::string& key) const;
 
+  // Install tracking: a copy of an account's model on a store, none while it has none; and a
+  // model put in place as given (replacing the account's model on that store).
+  std::optional<TrackingState> TrackingOf(const std::string& userId, int platform = AndroidPlatform) const;
+  void PutTracking(const std::string& userId, TrackingState state, int platform = AndroidPlatform);
+
   // Faults and delays.
   void InjectFault(Fault fault);
   void FailNext(int count, int status, const std::string& pathPrefix = {});
@@ -274,15 +319,19 @@ class LoopbackGameServer {
   void DropNext(int count, const std::string& pathPrefix = {});
   // Every later request under the prefix waits this long before it is handled; 0 removes it.
   void SetDelay(std::chrono::milliseconds delay, const std::string& pathPrefix = {});
-  void ClearFaults();  // faults and delays
+  // The next `count` calls of the procedure (id in any case, from an authorised caller) answer 200
+  // with {"payload": payloadText}, whatever their payload, without reaching the procedure; the
+  // text is sent as given ("", "null", "not json" included). Path faults come first.
+  void AnswerPayloadNext(int count, std::string procedureId, std::string payloadText);
+  void ClearFaults();  // faults, delays and replaced procedure answers
 
   // The request log, in arrival order.
   std::vector<LoggedRequest> Requests() const;
   std::vector<LoggedRequest> RequestsTo(const std::string& pathPrefix) const;
   void ClearRequests();
 
-  // Forgets accounts, records, storage, rooms, faults, delays and the log; keeps the board
-  // configuration, the test's procedures, the clock and the settings.
+  // Forgets accounts, records, storage, rooms, install tracking, faults, delays and the log; keeps
+  // the board configuration, the test's procedures, the clock and the settings.
   void Reset();
 
  private:
@@ -329,6 +378,12 @@ class LoopbackGameServer {
     std::int64_t expiresAt = 0;
   };
   using StorageKey = std::tuple<std::string, std::string, std::string>;
+  using TrackingKey = std::pair<std::string, int>;  // user id, store
+  struct PayloadOverride {
+    std::string procedureId;  // lower case
+    std::string payload;
+    int count = 0;
+  };
 
   // Logs the request, applies delays and faults, and routes it.
   Answer Process(LoggedRequest request);
@@ -371,6 +426,14 @@ class LoopbackGameServer {
   RpcOutcome UpdateShowResultTournamentRoom(const RpcCall& call);
   std::string RoomText(const Room& room) const;
   int StatusOf(const RaceRoom& room) const;
+  std::optional<RpcOutcome> TrackingRpc(const std::string& id, const RpcCall& call);
+  RpcOutcome RegisterAppInstallTracking(const RpcCall& call);
+  RpcOutcome RegisterAppInstall(const RpcCall& call);
+  RpcOutcome GetUnrewardedInstalls(const RpcCall& call) const;
+  RpcOutcome ApproveInstallRewards(const RpcCall& call);
+  RpcOutcome GetInstalledApps(const RpcCall& call) const;
+  const TrackingState* FindTracking(const std::string& userId, int platform) const;
+  std::optional<std::string> TakePayloadOverride(const std::string& procedureId);
 
   // Faults.
   std::optional<Fault> TakeFault(const std::string& path);
@@ -405,14 +468,13 @@ class LoopbackGameServer {
   std::vector<std::string> roomOrder_;
   std::map<std::string, std::string> seats_;  // user id → room key
   std::map<std::string, RpcHandler> rpcs_;
+  std::map<TrackingKey, TrackingState> tracking_;
+  std::vector<PayloadOverride> payloadOverrides_;
   std::vector<Fault> faults_;
   std::vector<Delay> delays_;
   std::vector<LoggedRequest> log_;
 
-  std::unique_ptr<LoopbackHttpServer> http_;
-  std::thread thread_;
-  std::atomic<bool> listenEnded_{false};
-  int port_ = 0;
+  ServedHttpServer http_;
 };
 
 }  // namespace TestSupport

@@ -99,7 +99,7 @@ std::optional<RpcOutcome> LoopbackGameServer::BuiltInRpc(const std::string& id, 
   if (id == "jointournamentroom") return JoinTournamentRoom(call);
   if (id == "addscoretournamentroom") return AddScoreTournamentRoom(call);
   if (id == "updateshowresulttournamentroom") return UpdateShowResultTournamentRoom(call);
-  return std::nullopt;
+  return TrackingRpc(id, call);
 }
 
 RpcOutcome LoopbackGameServer::GetTournamentRoom(const RpcCall& call) const {
