@@ -55,8 +55,11 @@ HttpGetOutcome HttpFetch(const std::string& url, const HttpGetRequest& request) 
   CurlUrl checked = UrlPolicy::Check(url, &reason);
   if (!checked) return fail(fmt::format("{} is refused: {}", request.urlText, reason));
   const bool plainHttp = UrlPolicy::IsPlainHttp(checked.get());
-  CurlEasy easy(curl_easy_init());
+  // One handle per thread, reset for every request: its connection cache keeps a connection to a
+  // server alive between the fetches of one worker.
+  thread_local CurlEasy easy(curl_easy_init());
   if (!easy) return fail("cannot start a transfer");
+  curl_easy_reset(easy.get());
   Transfer transfer{&request, {}, false};
   CURL* handle = easy.get();
   curl_easy_setopt(handle, CURLOPT_CURLU, checked.get());

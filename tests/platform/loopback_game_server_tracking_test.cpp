@@ -1,6 +1,7 @@
 // The loopback game server's install-tracking procedures, driven through the real client.
 
 #include "platform/game_server/curl_client.h"
+#include "tests/support/loopback_client.h"
 #include "tests/support/loopback_game_server.h"
 #include "tests/support/test_host.h"
 
@@ -49,14 +50,7 @@ class LoopbackGameServerTrackingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server_.Start());
-    CurlClient::Options options;
-    options.scheme = "http";
-    options.host = "127.0.0.1";
-    options.port = server_.Port();
-    options.serverKey = server_.ServerKey();
-    options.retryBaseMs = 1;
-    options.timeoutMs = 10000;
-    client_ = std::make_unique<CurlClient>(options);
+    client_ = std::make_unique<CurlClient>(TestSupport::LoopbackClientOptions(server_));
     session_ = Login("device-tracking-000001");
   }
 
