@@ -8,6 +8,7 @@
 // request, at most 1.5 times the bare request's (cpu_vs_bare, when both ran in the same run).
 // The server runs in a child process, so that the process CPU time is the client side's alone;
 // user_us is its user-space part (the rest is the kernel's), wall_us the wall time beside it.
+#include "bench/server_process.h"
 #include "engine/host.h"
 #include "platform/game_server/curl_client.h"
 
@@ -15,7 +16,6 @@
 #include <curl/curl.h>
 #include <httplib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -94,66 +94,31 @@ class BenchServer {
   std::atomic<bool> listenEnded_{false};
 };
 
-// The bench server in a child process started before any thread exists. The child serves until
-// the parent closes its end of the life pipe (or dies), then stops.
+struct BenchServerReady {
+  int port = 0;
+  std::size_t pageBytes = 0;
+};
+
+// The bench server in a child process started before any thread exists.
 class ServerProcess {
  public:
   static ServerProcess& Get() {
     static ServerProcess process;
     return process;
   }
-  ~ServerProcess() {
-    if (life_ >= 0) ::close(life_);
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-  }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
 
-  int Port() const { return port_; }
-  std::size_t PageBytes() const { return pageBytes_; }
+  int Port() const { return process_.Servers() ? process_.Servers()->port : 0; }
+  std::size_t PageBytes() const { return process_.Servers() ? process_.Servers()->pageBytes : 0; }
 
  private:
-  struct Ready {
-    int port = 0;
-    std::size_t pageBytes = 0;
-  };
+  ServerProcess()
+      : process_([](BenchServerReady& ready) {
+          auto server = std::make_shared<BenchServer>();
+          ready = BenchServerReady{server->Port(), server->PageBytes()};
+          return std::static_pointer_cast<void>(server);
+        }) {}
 
-  ServerProcess() {
-    int ready[2] = {-1, -1};
-    int life[2] = {-1, -1};
-    if (::pipe(ready) != 0 || ::pipe(life) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(life[1]);
-      int status = 1;
-      {
-        BenchServer server;
-        const Ready said{server.Port(), server.PageBytes()};
-        if (::write(ready[1], &said, sizeof said) == static_cast<ssize_t>(sizeof said)) {
-          char byte = 0;
-          while (::read(life[0], &byte, 1) > 0) {
-          }
-          status = 0;
-        }
-      }
-      ::_exit(status);
-    }
-    ::close(ready[1]);
-    ::close(life[0]);
-    life_ = life[1];
-    Ready heard;
-    if (pid_ > 0 && ::read(ready[0], &heard, sizeof heard) == static_cast<ssize_t>(sizeof heard)) {
-      port_ = heard.port;
-      pageBytes_ = heard.pageBytes;
-    }
-    ::close(ready[0]);
-  }
-
-  pid_t pid_ = -1;
-  int life_ = -1;
-  int port_ = 0;
-  std::size_t pageBytes_ = 0;
+  BenchCommon::ServerProcess<BenchServerReady> process_;
 };
 
 // CPU time of every thread of this process (and its user-space part), and wall time, over a

@@ -8,6 +8,7 @@
 // process per refresh, at most 1 ms. Both loopback servers run in a child process, so their work
 // is not counted; wall_ms beside it adds the waits for the two answers.
 #include "bench/bench_common.h"
+#include "bench/server_process.h"
 #include "engine/frame_clock.h"
 #include "engine/host.h"
 #include "engine/log.h"
@@ -19,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -67,67 +67,29 @@ void Publish(TestSupport::LoopbackFileServer& files) {
 }
 
 // The game server and the data server in a child process forked before this process starts any
-// thread. The child serves until the parent closes its end of the life pipe (or dies).
-class ServerProcess {
- public:
-  static ServerProcess& Get() {
-    static ServerProcess process;
-    return process;
-  }
-  ~ServerProcess() {
-    if (life_ >= 0) ::close(life_);
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-  }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-
-  const std::optional<ServersReady>& Servers() const { return ready_; }
-
- private:
-  ServerProcess() {
-    int ready[2] = {-1, -1};
-    int life[2] = {-1, -1};
-    if (::pipe(ready) != 0 || ::pipe(life) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(life[1]);
-      int status = 1;
-      {
-        TestSupport::LoopbackGameServer::Options options;
-        options.authTokenLifetime = std::chrono::hours(24);
-        TestSupport::LoopbackGameServer game(options);
-        TestSupport::LoopbackFileServer files;
-        if (game.Start() && files.Start()) {
-          Publish(files);
-          const std::string token = game.IssueAuthToken(game.CreateAccount("bench-device-000001")).value_or("");
-          ServersReady said;
-          said.gamePort = game.Port();
-          said.filePort = files.Port();
-          std::strncpy(said.serverKey.data(), game.ServerKey().c_str(), said.serverKey.size() - 1);
-          std::strncpy(said.token.data(), token.c_str(), said.token.size() - 1);
-          if (::write(ready[1], &said, sizeof said) == static_cast<ssize_t>(sizeof said)) {
-            char byte = 0;
-            while (::read(life[0], &byte, 1) > 0) {
-            }
-            status = 0;
-          }
-        }
-      }
-      ::_exit(status);
-    }
-    ::close(ready[1]);
-    ::close(life[0]);
-    life_ = life[1];
-    ServersReady heard;
-    if (pid_ > 0 && ::read(ready[0], &heard, sizeof heard) == static_cast<ssize_t>(sizeof heard)) ready_ = heard;
-    ::close(ready[0]);
-  }
-
-  pid_t pid_ = -1;
-  int life_ = -1;
-  std::optional<ServersReady> ready_;
-};
+// thread.
+const std::optional<ServersReady>& Servers() {
+  static const BenchCommon::ServerProcess<ServersReady> process([](ServersReady& ready) -> std::shared_ptr<void> {
+    struct Both {
+      TestSupport::LoopbackGameServer game;
+      TestSupport::LoopbackFileServer files;
+      explicit Both(const TestSupport::LoopbackGameServer::Options& options) : game(options) {}
+    };
+    TestSupport::LoopbackGameServer::Options options;
+    options.authTokenLifetime = std::chrono::hours(24);
+    auto servers = std::make_shared<Both>(options);
+    if (!servers->game.Start() || !servers->files.Start()) return nullptr;
+    Publish(servers->files);
+    const std::string token =
+        servers->game.IssueAuthToken(servers->game.CreateAccount("bench-device-000001")).value_or("");
+    ready.gamePort = servers->game.Port();
+    ready.filePort = servers->files.Port();
+    std::strncpy(ready.serverKey.data(), servers->game.ServerKey().c_str(), ready.serverKey.size() - 1);
+    std::strncpy(ready.token.data(), token.c_str(), ready.token.size() - 1);
+    return servers;
+  });
+  return process.Servers();
+}
 
 double ProcessCpuSeconds() {
   timespec now{};
@@ -147,7 +109,7 @@ T Finish(Engine::Host& host, Engine::Task<T> task) {
 }
 
 void BM_CachedRecommendationRefresh(benchmark::State& state) {
-  const std::optional<ServersReady>& servers = ServerProcess::Get().Servers();
+  const std::optional<ServersReady>& servers = Servers();
   if (!servers.has_value()) {
     state.SkipWithError("the loopback servers did not start");
     return;
