@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/texture.h"
 #include "engine/ui/graphic.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,12 +20,17 @@ class Image : public Graphic {
   const std::string& Sprite() const { return sprite_; }
   void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
 
+  // A sprite made at run time (a downloaded icon); when set it is shown instead of the named one.
+  const std::shared_ptr<Engine::Sprite>& TextureSprite() const { return textureSprite_; }
+  void SetTextureSprite(std::shared_ptr<Engine::Sprite> sprite) { textureSprite_ = std::move(sprite); }
+
   // None when the parameter was never set.
   std::optional<float> GetMaterialFloat(const std::string& name) const;
   void SetMaterialFloat(const std::string& name, float value) { materialFloats_[name] = value; }
 
  private:
   std::string sprite_;
+  std::shared_ptr<Engine::Sprite> textureSprite_;
   std::map<std::string, float> materialFloats_;
 };
 
