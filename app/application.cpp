@@ -12,6 +12,8 @@
 #include "engine/resource_store.h"
 #include "engine/settings.h"
 #include "engine/scene_loader.h"
+#include "engine/sdl/sdl_image_decoder.h"
+#include "engine/video/ffmpeg_video_decoder.h"
 #include "game/core/developer_mode.h"
 #include "game/core/game_manager.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
@@ -158,6 +160,7 @@ bool Application::Start(std::string& error) {
   Fenra::Database::Wallet::Wallet::Unload();
 
   InstallPlatform(dataDir.string());
+  InstallDecoders();
 
   std::unique_ptr<Engine::FrameClock> frameClock;
   if (options_.headless) {
@@ -206,6 +209,31 @@ void Application::InstallAdNetworks() {
     prebidSdk_ = std::make_unique<Platform::Ads::SimulatedPrebidSdk>();
     Platform::Ads::PrebidSdk::SetCurrent(prebidSdk_.get());
   }
+}
+
+void Application::InstallDecoders() {
+  // A decoder installed before the start (a test's) stays.
+  if (Engine::ImageDecoder::Current() == nullptr) {
+    imageDecoder_ = std::make_unique<Engine::Sdl::SdlImageDecoder>();
+    Engine::ImageDecoder::SetCurrent(imageDecoder_.get());
+  }
+  if (Engine::VideoDecoder::Current() == nullptr) {
+    videoDecoder_ = std::make_unique<Engine::FfmpegVideoDecoder>();
+    Engine::VideoDecoder::SetCurrent(videoDecoder_.get());
+  }
+}
+
+void Application::UninstallDecoders() {
+  // A prepare still opening a file uses the decoder until it is done.
+  Engine::VideoPlayer::WaitForPrepares();
+  if (videoDecoder_ != nullptr && Engine::VideoDecoder::Current() == videoDecoder_.get()) {
+    Engine::VideoDecoder::SetCurrent(nullptr);
+  }
+  videoDecoder_.reset();
+  if (imageDecoder_ != nullptr && Engine::ImageDecoder::Current() == imageDecoder_.get()) {
+    Engine::ImageDecoder::SetCurrent(nullptr);
+  }
+  imageDecoder_.reset();
 }
 
 void Application::UninstallAdNetworks() {
@@ -411,6 +439,7 @@ void Application::Shutdown() {
   consent_->SetFormScreen(nullptr);
   consentForm_.reset();
   host_.reset();
+  UninstallDecoders();
   if (prefs_ && !prefs_->Flush()) Engine::Log::Error("the saved preferences could not be written at quit");
 }
 

@@ -9,6 +9,8 @@
 
 namespace Engine {
 class Host;
+class ImageDecoder;
+class VideoDecoder;
 class PrefsStore;
 class RandomSource;
 class ResourceStore;
@@ -76,6 +78,9 @@ class Application {
   int RunWindow();
   void InstallPlatform(const std::string& dataDir);
   void InstallAdNetworks();
+  // The image and video decoders of pictures made at run time, for the windowed and headless runs.
+  void InstallDecoders();
+  void UninstallDecoders();
   void UninstallAdNetworks();
 
   Options options_;
@@ -84,6 +89,8 @@ class Application {
   std::unique_ptr<Engine::DateTimeSource> clock_;
   std::unique_ptr<Engine::ResourceStore> resources_;
   std::unique_ptr<Engine::PrefsStore> prefs_;
+  std::unique_ptr<Engine::ImageDecoder> imageDecoder_;
+  std::unique_ptr<Engine::VideoDecoder> videoDecoder_;
   std::unique_ptr<Platform::Device> device_;
   std::unique_ptr<Platform::RemoteConfigService> remoteConfig_;
   std::unique_ptr<Platform::Analytics> analytics_;

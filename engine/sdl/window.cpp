@@ -98,6 +98,7 @@ std::optional<std::string> Window::Open(const Options& options) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   sprites_ = std::make_unique<SpriteCache>(renderer_, software_);
+  textures_ = std::make_unique<TextureCache>(renderer_);
   text_ = std::make_unique<TextCache>(renderer_);
   painter_ = std::make_unique<Painter>(renderer_);
   if (auto error = text_->SetFont(options_.fontPath)) return fail(*error);
@@ -120,6 +121,7 @@ void Window::Close() {
   painter_.reset();
   text_.reset();
   sprites_.reset();
+  textures_.reset();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -209,6 +211,7 @@ void Window::DrawFrame(Host& host, bool newFrame) {
   if (newFrame) {
     text_->EndFrame();
     sprites_->EndFrame();
+    textures_->EndFrame();
     lastItemCount_ = list.Size();
   }
   presented_ = false;
@@ -223,6 +226,13 @@ Painter::Quad Window::MapCorners(const UI::DrawItem& item) const {
 void Window::DrawImage(const UI::DrawItem& item) {
   const Painter::Quad quad = MapCorners(item);
   const SDL_Color color = ToSdl(item.color);
+  if (item.texture != nullptr) {
+    // Pixels made at run time: tinted by the colour, blended by their own alpha and the colour's.
+    SDL_Texture* texture = textures_->Get(item.texture);
+    if (texture == nullptr) return;
+    if (item.fillAmount) return painter_->FillQuadRadial(quad, color, texture, *item.fillAmount);
+    return painter_->FillQuad(quad, color, texture);
+  }
   if (item.fillAmount) {
     painter_->FillQuadRadial(quad, color, sprites_->Get(item.sprite), *item.fillAmount);
     return;

@@ -4,6 +4,7 @@
 #include "engine/sdl/painter.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/text_cache.h"
+#include "engine/sdl/texture_cache.h"
 #include "engine/sdl/window_text_metrics.h"
 
 #include <SDL.h>
@@ -91,6 +92,8 @@ class Window {
   std::uint64_t TextTexturesCreatedTotal() const { return text_ ? text_->CreatedTotal() : 0; }
   TextCache* Texts() { return text_.get(); }
   SpriteCache* Sprites() { return sprites_.get(); }
+  // The textures of pictures made at run time (raw images, texture sprites).
+  TextureCache* Textures() { return textures_.get(); }
   // Items drawn in the last frame.
   std::size_t LastItemCount() const { return lastItemCount_; }
 
@@ -117,6 +120,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SpriteCache> sprites_;
+  std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<Painter> painter_;
   // Installed as the labels' text metrics while the window is open.

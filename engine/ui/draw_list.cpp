@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_emitter.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/skeletal_graphic.h"
@@ -92,6 +93,11 @@ void DrawList::Collect(Node& node, Context& context) {
         item.kind = DrawKind::Image;
         item.sprite = image->Sprite();
         item.fillAmount = image->GetMaterialFloat(kFillAmount);
+        if (const auto& sprite = image->TextureSprite()) item.texture = sprite->texture;
+      } else if (auto* raw = dynamic_cast<RawImage*>(component)) {
+        if (raw->Texture() == nullptr) continue;
+        item.kind = DrawKind::Image;
+        item.texture = raw->Texture();
       } else if (auto* text = dynamic_cast<Text*>(component)) {
         if (text->PlainText().empty()) continue;
         item.kind = DrawKind::Text;

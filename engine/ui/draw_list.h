@@ -5,13 +5,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Engine {
 class Node;
-}
+class Texture2D;
+}  // namespace Engine
 
 namespace Engine::UI {
 
@@ -39,6 +41,9 @@ struct DrawItem {
   Color color{};
   // Image and particle emitter: the sprite's resource name (empty: a plain colour).
   std::string sprite;
+  // Image: pixels made at run time (a raw image's texture, an image's texture sprite), shown
+  // instead of the named sprite.
+  std::shared_ptr<Texture2D> texture;
   // Text: the label (without its tags) and its size in reference pixels. Skeleton: the clip of
   // its first track.
   std::string text;
@@ -54,8 +59,8 @@ struct DrawItem {
   int sortingOrder = 0;
 };
 
-// What a frame shows, bottom first: every active node's enabled image, text label, playing
-// particle emitter and skeletal graphic, in the drawing order of DrawingSortingOrder. Items that
+// What a frame shows, bottom first: every active node's enabled image, raw image with a texture
+// (as an image), text label, playing particle emitter and skeletal graphic, in the drawing order of DrawingSortingOrder. Items that
 // cannot show (alpha 0, or a mask that leaves nothing) are left out.
 class DrawList {
  public:

@@ -49,11 +49,13 @@ class VideoDecoder {
 //
 // Prepare checks the file against the size cap, opens it with the installed decoder and decodes
 // its first frame, away from the main thread; prepareCompleted (or errorReceived) is raised on the
-// main thread afterwards. Play then moves the picture on with the scaled clock, from frame to
-// frame, looping at the end when isLooping. A file over the cap, a missing decoder, a file the
-// decoder refuses and a decoding error all raise errorReceived with the reason, are logged, and
-// leave the poster (when one is set) in the texture. Destroying the player drops any work in
-// progress.
+// main thread afterwards, never inside Prepare. A player given another url, prepared again or
+// destroyed meanwhile never hears of the earlier prepare. Play then moves the picture on with the
+// scaled clock, from frame to frame (decoded on the main thread, in Update: promotion videos are
+// small), the last frame showing for a frame's time, looping at the end when isLooping. A file
+// over the cap, a missing decoder, a file the decoder refuses and a decoding error all raise
+// errorReceived with the reason, are logged once, and leave the poster (when one is set) in the
+// texture. Destroying the player drops any work in progress.
 class VideoPlayer : public Component {
  public:
   static constexpr std::uintmax_t DefaultMaxFileBytes = 64u * 1024u * 1024u;
@@ -77,6 +79,8 @@ class VideoPlayer : public Component {
 
   void Prepare();
   bool IsPrepared() const { return prepared_; }
+  // Whether a prepare is under way (its result not yet back on the main thread).
+  bool IsPreparing() const { return pending_ != nullptr; }
   void Play();
   void Pause();
   // Back to the first frame, not playing.
@@ -88,12 +92,27 @@ class VideoPlayer : public Component {
   Event<VideoPlayer*> prepareCompleted;
   Event<VideoPlayer*, const std::string&> errorReceived;
 
+  // Blocks until every prepare started so far has done its work away from the main thread (the
+  // results then wait in the host's queue): before the installed decoder goes away, and for tests
+  // that must know a result is in.
+  static void WaitForPrepares();
+
  protected:
   void Update() override;
   void OnDestroy() override;
 
  private:
   struct State;
+  struct PrepareJob;
+
+  // Main thread: the result of a prepare, back from the worker.
+  void FinishPrepare(PrepareJob& job);
+  // Drops the prepare under way, whose result then never arrives.
+  void CancelPrepare();
+  // Draws a frame into the texture, scaled to its size.
+  void Show(const VideoFrame& frame);
+  // Logs and raises the failure once, and shows the poster.
+  void Fail(const char* operation, const std::string& why);
 
   std::string url_;
   std::shared_ptr<Texture2D> targetTexture_;
@@ -103,6 +122,7 @@ class VideoPlayer : public Component {
   bool playing_ = false;
   std::int64_t framesShown_ = 0;
   std::shared_ptr<State> state_;
+  std::shared_ptr<PrepareJob> pending_;
 };
 
 }  // namespace Engine

@@ -1,12 +1,15 @@
 #include "app/application.h"
 
 #include "engine/host.h"
+#include "engine/texture.h"
+#include "engine/video/video_player.h"
 #include "game/core/developer_mode.h"
 #include "game/core/game_manager.h"
 #include "platform/curl_region_lookup.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/fake_region_lookup.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/test_video.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,6 +74,26 @@ TEST(ApplicationTest, FirstRunToMainStoresTheFirstRunPreferences) {
     }
   }
   EXPECT_TRUE(sawTicket);
+}
+
+// A run installs the image and video decoders, headless too, and takes them away at its end.
+TEST(ApplicationTest, InstallsTheDecodersForTheRun) {
+  TestSupport::TempDirectory dir("app");
+  const std::filesystem::path video = dir / "promo.avi";
+  ASSERT_FALSE(TestSupport::TestVideo{}.Write(video).has_value());
+  App::Application app(HeadlessOptions(dir.Path() / "data"));
+  std::string error;
+  ASSERT_TRUE(app.Start(error)) << error;
+  ASSERT_NE(Engine::ImageDecoder::Current(), nullptr);
+  ASSERT_NE(Engine::VideoDecoder::Current(), nullptr);
+  std::string why;
+  const auto stream = Engine::VideoDecoder::Current()->Open(video, &why);
+  ASSERT_NE(stream, nullptr) << why;
+  EXPECT_EQ(stream->Width(), 32);
+  EXPECT_FALSE(Engine::ImageDecoder::Current()->Decode(std::vector<std::uint8_t>(64, 1), &why).has_value());
+  app.Shutdown();
+  EXPECT_EQ(Engine::ImageDecoder::Current(), nullptr);
+  EXPECT_EQ(Engine::VideoDecoder::Current(), nullptr);
 }
 
 // The app installs the region lookup like its other services; offline it never asks the network

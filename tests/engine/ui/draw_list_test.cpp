@@ -6,6 +6,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_emitter.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/skeletal_graphic.h"
@@ -174,6 +175,30 @@ TEST(DrawListTest, ItemsCarryWhatTheirComponentShowAndSkipWhatCannotShow) {
   // A whole canvas switched off draws nothing.
   canvas->SetActive(false);
   EXPECT_TRUE(DrawList::Build(host->SceneRoot()).Empty());
+}
+
+TEST(DrawListTest, RunTimePicturesCarryTheirTexture) {
+  TestHost host;
+  Node* canvas = AddCanvas(*host, "UI");
+  const auto pixels = std::make_shared<Engine::Texture2D>(4, 2);
+  auto* raw = AddBox(canvas, "Video", {0, 0, 40, 20})->AddComponent<Engine::UI::RawImage>();
+  raw->SetTexture(pixels);
+  raw->SetColor({1, 1, 1, 0.5f});
+  Image* icon = AddImage(canvas, "Icon", {0, 0, 10, 10})->GetComponent<Image>();
+  icon->SetSprite("main/card");
+  icon->SetTextureSprite(std::make_shared<Engine::Sprite>(Engine::Sprite{pixels}));
+  Image* plain = AddImage(canvas, "Plain", {0, 0, 10, 10})->GetComponent<Image>();
+  plain->SetSprite("main/card");
+  AddBox(canvas, "Empty", {0, 0, 10, 10})->AddComponent<Engine::UI::RawImage>();
+
+  const DrawList list = DrawList::Build(host->SceneRoot());
+  ASSERT_EQ(Paths(list), (std::vector<std::string>{"UI/Video", "UI/Icon", "UI/Plain"}));
+  EXPECT_EQ(list[0].kind, DrawKind::Image);
+  EXPECT_EQ(list[0].texture, pixels);
+  EXPECT_EQ(list[0].color, (Color{1, 1, 1, 0.5f}));
+  EXPECT_EQ(list[1].texture, pixels);
+  EXPECT_EQ(list[2].texture, nullptr);
+  EXPECT_EQ(list[2].sprite, "main/card");
 }
 
 TEST(DrawListTest, CanvasGroupAlphaIsFoldedIntoEveryKind) {
