@@ -11,7 +11,7 @@ namespace Platform {
 class ExternalLinks {
  public:
   virtual ~ExternalLinks() = default;
-  // Opens an http(s) or mailto address; false when it could not be handed on.
+  // Opens an http(s), mailto or store-page address; false when it could not be handed on.
   virtual bool OpenUrl(const std::string& url) = 0;
   // What became of a share.
   static constexpr const char* kShareCopied = "Copied";

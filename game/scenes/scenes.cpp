@@ -19,6 +19,7 @@
 #include "game/data/database.h"
 #include "game/data/game_server_manager.h"
 #include "game/data/race/race_module.h"
+#include "game/menus/cross_promo/cross_promo_prefab.h"
 #include "game/menus/daily_reward/daily_reward_canvas_prefab.h"
 #include "game/menus/language/language_popup_prefab.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
@@ -199,6 +200,8 @@ void BuildMainScene(Engine::Host& host) {
   ConnectRaceButton(menu, UI::Modules::BuildRaceScreen(popups).module);
   BuildPopups(popups);
   BuildTutorialManager(popups);
+  // Built for whoever opens it; nothing in the game's own flow does.
+  CrossPromo::BuildCrossPromo(host);
   ConnectServices(host.CreateNode("GameManager")->AddComponent<GameManager>(), buttons);
 }
 

@@ -31,7 +31,39 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"https:///etc/passwd", false}, LinkCase{"file:///etc/passwd", false},
                       LinkCase{"javascript:alert(1)", false}, LinkCase{"tallyquest://reward", false},
                       LinkCase{"", false}, LinkCase{"https://example.com/a b", false},
-                      LinkCase{"mailto:a@b.c?body=line\nbreak", false}, LinkCase{"httpx://example.com", false}));
+                      LinkCase{"mailto:a@b.c?body=line\nbreak", false}, LinkCase{"httpx://example.com", false},
+                      LinkCase{"market://details?id=com.fenra.tallyquest", true},
+                      LinkCase{"market://details?id=com", false}, LinkCase{"market://details?id=", false},
+                      LinkCase{"market://details?id=com.fenra&url=javascript:x", false},
+                      LinkCase{"market://search?q=com.fenra.tallyquest", false},
+                      LinkCase{"MARKET://details?id=com.fenra.tallyquest", false},
+                      LinkCase{"market:details?id=com.fenra.tallyquest", false}));
+
+struct PackageCase {
+  const char* text;
+  bool packageName;
+};
+
+class PackageNameTest : public ::testing::TestWithParam<PackageCase> {};
+
+TEST_P(PackageNameTest, NeedsTwoOrMoreSegmentsEachALetterThenLettersDigitsOrUnderscores) {
+  EXPECT_EQ(Platform::ExternalLinkPolicy::IsPackageName(GetParam().text), GetParam().packageName) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PackageNameTest,
+    ::testing::Values(PackageCase{"com.fenra.tallyquest", true}, PackageCase{"a.b", true},
+                      PackageCase{"Com.Fenra_2.app_x9", true}, PackageCase{"com", false}, PackageCase{"", false},
+                      PackageCase{"com.", false}, PackageCase{".com.fenra", false}, PackageCase{"com..fenra", false},
+                      PackageCase{"com.1fenra", false}, PackageCase{"com._fenra", false},
+                      PackageCase{"com.fen-ra", false}, PackageCase{"com.fenra/app", false},
+                      PackageCase{"com.f\xc3\xa9nra", false}, PackageCase{"com.fenra app", false}));
+
+TEST(PackageNameLimitTest, TakesNoMoreThan255Characters) {
+  const std::string longest = "a." + std::string(253, 'b');
+  EXPECT_TRUE(Platform::ExternalLinkPolicy::IsPackageName(longest));
+  EXPECT_FALSE(Platform::ExternalLinkPolicy::IsPackageName(longest + "b"));
+}
 
 TEST(LoggedExternalLinksTest, LogsWhatWouldOpenAndRefusesOtherSchemesWithAWarning) {
   TestSupport::CaptureLog log;

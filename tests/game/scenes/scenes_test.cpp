@@ -3,6 +3,8 @@
 #include "engine/prefs_store.h"
 #include "engine/scene_loader.h"
 #include "game/core/game_manager.h"
+#include "game/menus/cross_promo/cross_promo_controller.h"
+#include "game/menus/cross_promo/cross_promo_script.h"
 #include "game/data/wallet.h"
 #include "game/modes/game_mode.h"
 #include "game/modes/main/play_canvas.h"
@@ -54,6 +56,20 @@ TEST_F(MainSceneTest, EveryModeAndMenuAreaIsBuilt) {
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->gameMode, Enums::GameMode::GameMode::Main);
   EXPECT_NE(main->playCanvas.Get(), nullptr);
+}
+
+// The cross-promotion panel is in the scene for whoever opens it; nothing of the game opens it.
+TEST_F(MainSceneTest, TheCrossPromotionPanelWaitsInactiveBesideItsControllerKeptAcrossScenes) {
+  host_.Frames(2);
+  Engine::Node* controller = host_->Find("CrossPromoController");
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->GetComponent<Fenra::CrossPromo::CrossPromoController>(),
+            Fenra::CrossPromo::CrossPromoController::Instance());
+  EXPECT_TRUE(controller->DontDestroyOnLoad());
+  Engine::Node* panel = host_->Find("CrossPromoCanvas");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(panel->GetComponent<Fenra::CrossPromo::CrossPromoScript>(), nullptr);
+  EXPECT_FALSE(panel->ActiveSelf());
 }
 
 // The layers below reach the ones above only through what the scene connects: the game manager's
