@@ -93,6 +93,7 @@ Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() {
   Shutdown();
+  Engine::SetRunDataDirectory(std::nullopt);
   Platform::Device::SetCurrent(nullptr);
   Platform::RemoteConfigService::SetCurrent(nullptr);
   Platform::Analytics::SetCurrent(nullptr);
@@ -135,6 +136,9 @@ bool Application::Start(std::string& error) {
     error = "cannot create the data directory " + dataDir.string();
     return false;
   }
+  // Everything that finds the data directory by itself (the install-tracking cache, the
+  // promotion videos) finds this one.
+  Engine::SetRunDataDirectory(dataDir);
 
   resources_ = std::make_unique<Engine::ResourceStore>(Engine::ResourceStore::DefaultRoot());
   Engine::ResourceStore::SetCurrent(resources_.get());

@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -79,8 +82,24 @@ bool WriteAll(int fd, std::string_view contents) {
 
 }  // namespace
 
+namespace {
+
+std::mutex runDirectoryMutex;
+std::optional<std::filesystem::path> runDirectory;
+
+}  // namespace
+
+void SetRunDataDirectory(std::optional<std::filesystem::path> dir) {
+  std::lock_guard lock(runDirectoryMutex);
+  runDirectory = std::move(dir);
+}
+
 std::filesystem::path ResolveDataDirectory(const std::optional<std::filesystem::path>& explicitDir) {
   if (explicitDir.has_value() && !explicitDir->empty()) return *explicitDir;
+  {
+    std::lock_guard lock(runDirectoryMutex);
+    if (runDirectory.has_value()) return *runDirectory;
+  }
   if (auto dir = EnvironmentValue("TALLYQUEST_DATA_DIR")) return *dir;
   // The XDG base directory rules ignore a relative $XDG_DATA_HOME.
   if (auto xdg = EnvironmentValue("XDG_DATA_HOME"); xdg.has_value() && std::filesystem::path(*xdg).is_absolute()) {

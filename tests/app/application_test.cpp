@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "engine/data_directory.h"
+
 #include "engine/host.h"
 #include "engine/texture.h"
 #include "engine/video/video_player.h"
@@ -94,6 +96,19 @@ TEST(ApplicationTest, InstallsTheDecodersForTheRun) {
   app.Shutdown();
   EXPECT_EQ(Engine::ImageDecoder::Current(), nullptr);
   EXPECT_EQ(Engine::VideoDecoder::Current(), nullptr);
+}
+
+// What finds the data directory by itself (the tracking cache, the promotion videos) finds the
+// run's --data-dir while the app runs, and the usual rules once it has gone.
+TEST(ApplicationTest, TheRunsDataDirectoryIsTheOneEveryoneFinds) {
+  TestSupport::TempDirectory dir("app");
+  {
+    App::Application app(HeadlessOptions(dir.Path() / "chosen"));
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    EXPECT_EQ(Engine::ResolveDataDirectory(), dir.Path() / "chosen");
+  }
+  EXPECT_NE(Engine::ResolveDataDirectory(), dir.Path() / "chosen");
 }
 
 // The app installs the region lookup like its other services; offline it never asks the network

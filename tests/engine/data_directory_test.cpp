@@ -63,6 +63,16 @@ TEST(DataDirectoryTest, EnvironmentRulesInOrder) {
   }
 }
 
+TEST(DataDirectoryTest, TheRunsDirectoryWinsOverTheVariablesUntilItIsCleared) {
+  ScopedEnvironment environment;
+  environment.Set("TALLYQUEST_DATA_DIR", "/srv/tq-data");
+  Engine::SetRunDataDirectory(std::filesystem::path("/run/chosen"));
+  EXPECT_EQ(Engine::ResolveDataDirectory(), "/run/chosen");
+  EXPECT_EQ(Engine::ResolveDataDirectory(std::filesystem::path("/explicit/dir")), "/explicit/dir");
+  Engine::SetRunDataDirectory(std::nullopt);
+  EXPECT_EQ(Engine::ResolveDataDirectory(), "/srv/tq-data");
+}
+
 TEST(DataDirectoryTest, EnsureDirectoryCreatesPrivateLevels) {
   TempDirectory temp("datadir");
   const auto nested = temp / "a" / "b" / "c";
