@@ -1,6 +1,8 @@
 #include "app/application.h"
 
+#include "app/host_commands.h"
 #include "app/quit_signals.h"
+#include "app/run_host.h"
 #include "app/window_session.h"
 
 #include "engine/data_directory.h"
@@ -38,9 +40,7 @@
 #include "platform/sdl/sdl_external_links.h"
 #include "platform/system_device.h"
 
-#include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 namespace App {
@@ -76,13 +76,6 @@ std::optional<GameState> CurrentState() {
 
 std::string StateName(std::optional<GameState> state) {
   return state ? std::string(ToString(*state)) : std::string("(no game yet)");
-}
-
-std::optional<int> ParseInt(const std::string& text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -159,21 +152,9 @@ bool Application::Start(std::string& error) {
 
   InstallPlatform(dataDir.string());
 
-  std::unique_ptr<Engine::FrameClock> frameClock;
-  if (options_.headless) {
-    frameClock = std::make_unique<Engine::ManualFrameClock>();
-  } else {
-    frameClock = std::make_unique<Engine::RealFrameClock>();
-  }
-  host_ = std::make_unique<Engine::Host>(std::move(frameClock));
-  host_->SetTargetFrameRate(60);
+  host_ = MakeRunHost(options_.headless);
   if (window_ != nullptr) window_->Attach(*host_);
-  quitOnSignal_ = host_->OnFrameStart().Subscribe([this] {
-    const int signal = QuitSignals::Received();
-    if (signal == 0 || host_->QuitRequested()) return;
-    Engine::Log::Info("{} received: the game quits", QuitSignals::Name(signal));
-    host_->RequestQuit();
-  });
+  quitOnSignal_ = QuitOnSignals(*host_, "the game");
   // The ads' placeholders and banners are nodes of their own, kept across the scenes.
   if (Platform::Ads::AdScreen::Current() == nullptr) {
     adScreen_ = std::make_unique<Platform::Ads::NodeAdScreen>(*host_);
@@ -270,19 +251,11 @@ void Application::InstallPlatform(const std::string& dataDir) {
 }
 
 void Application::RegisterCommands(ScriptRunner& runner) {
-  runner.Register("run", [this](const std::vector<std::string>& args) -> std::string {
-    if (args.size() != 1) return "expected one argument, the milliseconds to run";
-    auto ms = ParseInt(args[0]);
-    if (!ms || *ms < 0) return "\"" + args[0] + "\" is not a number of milliseconds";
-    // Frames stop early when the game quits.
-    host_->RunUntil([this] { return host_->QuitRequested(); }, *ms / 1000.0);
-    return {};
-  });
   runner.Register("until", [this](const std::vector<std::string>& args) -> std::string {
     if (args.size() != 2) return "expected a state (Initial, Main or GameMode) and a limit in milliseconds";
     auto state = ParseState(args[0]);
     if (!state) return "unknown state \"" + args[0] + "\"; expected Initial, Main or GameMode";
-    auto ms = ParseInt(args[1]);
+    auto ms = ParseScriptInt(args[1]);
     if (!ms || *ms < 0) return "\"" + args[1] + "\" is not a number of milliseconds";
     const bool reached =
         host_->RunUntil([&] { return CurrentState() == state || host_->QuitRequested(); }, *ms / 1000.0);
@@ -293,7 +266,7 @@ void Application::RegisterCommands(ScriptRunner& runner) {
   });
   runner.Register("until-menu", [this](const std::vector<std::string>& args) -> std::string {
     if (args.size() != 1) return "expected a limit in milliseconds";
-    auto ms = ParseInt(args[0]);
+    auto ms = ParseScriptInt(args[0]);
     if (!ms || *ms < 0) return "\"" + args[0] + "\" is not a number of milliseconds";
     auto settled = [] {
       const Fenra::MainMenuCanvas* menu = Fenra::MainMenuCanvas::Instance();
@@ -312,32 +285,14 @@ void Application::RegisterCommands(ScriptRunner& runner) {
     if (CurrentState() != state) return "the state is " + StateName(CurrentState()) + ", not " + args[0];
     return {};
   });
-  runner.Register("focus", [this](const std::vector<std::string>& args) -> std::string {
-    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return "expected on or off";
-    host_->NotifyFocus(args[0] == "on");
-    host_->Step(1.0 / 60.0);
-    return {};
-  });
-  runner.Register("screenshot", [this](const std::vector<std::string>& args) -> std::string {
-    if (args.empty()) return "expected the file to write the PNG to";
-    if (window_ == nullptr) return "there is no window to take a screenshot of (the run is headless)";
-    std::string file = args[0];
-    for (std::size_t i = 1; i < args.size(); ++i) file += " " + args[i];
-    std::string why;
-    if (!window_->SaveScreenshot(file, why)) return "cannot write \"" + file + "\": " + why;
-    return {};
-  });
+  // run, focus and screenshot move the game's time and window.
+  RegisterHostCommands(runner, *host_, window_.get());
   // tap, tap-text, back and dump work on the scene the way a player's input would.
   RegisterUiCommands(runner, *host_);
 }
 
 int Application::RunScripted() {
   if (options_.script) {
-    std::ifstream in(*options_.script);
-    if (!in) {
-      Engine::Log::Error("cannot read the script {}", options_.script->string());
-      return 2;
-    }
     ScriptRunner runner;
     RegisterCommands(runner);
     runner.SetEndWhen([this] {
@@ -345,12 +300,7 @@ int Application::RunScripted() {
       Engine::Log::Info("the game quit; the script ends here");
       return true;
     });
-    const auto result = runner.Run(in);
-    if (!result.ok) {
-      Engine::Log::Error("script {} failed: {}", options_.script->string(), result.message);
-      return 1;
-    }
-    return 0;
+    return RunScriptFile(*options_.script, runner);
   }
   if (options_.frames > 0) {
     for (int i = 0; i < options_.frames && !host_->QuitRequested(); ++i) host_->RunFrame();
