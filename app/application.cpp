@@ -1,6 +1,9 @@
 #include "app/application.h"
 
+#include "app/host_commands.h"
+#include "app/media_decoders.h"
 #include "app/quit_signals.h"
+#include "app/run_host.h"
 #include "app/window_session.h"
 
 #include "engine/data_directory.h"
@@ -12,8 +15,6 @@
 #include "engine/resource_store.h"
 #include "engine/settings.h"
 #include "engine/scene_loader.h"
-#include "engine/sdl/sdl_image_decoder.h"
-#include "engine/video/ffmpeg_video_decoder.h"
 #include "game/core/developer_mode.h"
 #include "game/core/game_manager.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
@@ -40,9 +41,7 @@
 #include "platform/sdl/sdl_external_links.h"
 #include "platform/system_device.h"
 
-#include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <random>
 
 namespace App {
@@ -78,13 +77,6 @@ std::optional<GameState> CurrentState() {
 
 std::string StateName(std::optional<GameState> state) {
   return state ? std::string(ToString(*state)) : std::string("(no game yet)");
-}
-
-std::optional<int> ParseInt(const std::string& text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -164,23 +156,11 @@ bool Application::Start(std::string& error) {
   Fenra::Database::Wallet::Wallet::Unload();
 
   InstallPlatform(dataDir.string());
-  InstallDecoders();
+  decoders_.Install();
 
-  std::unique_ptr<Engine::FrameClock> frameClock;
-  if (options_.headless) {
-    frameClock = std::make_unique<Engine::ManualFrameClock>();
-  } else {
-    frameClock = std::make_unique<Engine::RealFrameClock>();
-  }
-  host_ = std::make_unique<Engine::Host>(std::move(frameClock));
-  host_->SetTargetFrameRate(60);
+  host_ = MakeRunHost(options_.headless);
   if (window_ != nullptr) window_->Attach(*host_);
-  quitOnSignal_ = host_->OnFrameStart().Subscribe([this] {
-    const int signal = QuitSignals::Received();
-    if (signal == 0 || host_->QuitRequested()) return;
-    Engine::Log::Info("{} received: the game quits", QuitSignals::Name(signal));
-    host_->RequestQuit();
-  });
+  quitOnSignal_ = QuitOnSignals(*host_, "the game");
   // The ads' placeholders and banners are nodes of their own, kept across the scenes.
   if (Platform::Ads::AdScreen::Current() == nullptr) {
     adScreen_ = std::make_unique<Platform::Ads::NodeAdScreen>(*host_);
@@ -213,31 +193,6 @@ void Application::InstallAdNetworks() {
     prebidSdk_ = std::make_unique<Platform::Ads::SimulatedPrebidSdk>();
     Platform::Ads::PrebidSdk::SetCurrent(prebidSdk_.get());
   }
-}
-
-void Application::InstallDecoders() {
-  // A decoder installed before the start (a test's) stays.
-  if (Engine::ImageDecoder::Current() == nullptr) {
-    imageDecoder_ = std::make_unique<Engine::Sdl::SdlImageDecoder>();
-    Engine::ImageDecoder::SetCurrent(imageDecoder_.get());
-  }
-  if (Engine::VideoDecoder::Current() == nullptr) {
-    videoDecoder_ = std::make_unique<Engine::FfmpegVideoDecoder>();
-    Engine::VideoDecoder::SetCurrent(videoDecoder_.get());
-  }
-}
-
-void Application::UninstallDecoders() {
-  // A prepare still opening a file uses the decoder until it is done.
-  Engine::VideoPlayer::WaitForPrepares();
-  if (videoDecoder_ != nullptr && Engine::VideoDecoder::Current() == videoDecoder_.get()) {
-    Engine::VideoDecoder::SetCurrent(nullptr);
-  }
-  videoDecoder_.reset();
-  if (imageDecoder_ != nullptr && Engine::ImageDecoder::Current() == imageDecoder_.get()) {
-    Engine::ImageDecoder::SetCurrent(nullptr);
-  }
-  imageDecoder_.reset();
 }
 
 void Application::UninstallAdNetworks() {
@@ -302,19 +257,11 @@ void Application::InstallPlatform(const std::string& dataDir) {
 }
 
 void Application::RegisterCommands(ScriptRunner& runner) {
-  runner.Register("run", [this](const std::vector<std::string>& args) -> std::string {
-    if (args.size() != 1) return "expected one argument, the milliseconds to run";
-    auto ms = ParseInt(args[0]);
-    if (!ms || *ms < 0) return "\"" + args[0] + "\" is not a number of milliseconds";
-    // Frames stop early when the game quits.
-    host_->RunUntil([this] { return host_->QuitRequested(); }, *ms / 1000.0);
-    return {};
-  });
   runner.Register("until", [this](const std::vector<std::string>& args) -> std::string {
     if (args.size() != 2) return "expected a state (Initial, Main or GameMode) and a limit in milliseconds";
     auto state = ParseState(args[0]);
     if (!state) return "unknown state \"" + args[0] + "\"; expected Initial, Main or GameMode";
-    auto ms = ParseInt(args[1]);
+    auto ms = ParseScriptInt(args[1]);
     if (!ms || *ms < 0) return "\"" + args[1] + "\" is not a number of milliseconds";
     const bool reached =
         host_->RunUntil([&] { return CurrentState() == state || host_->QuitRequested(); }, *ms / 1000.0);
@@ -325,7 +272,7 @@ void Application::RegisterCommands(ScriptRunner& runner) {
   });
   runner.Register("until-menu", [this](const std::vector<std::string>& args) -> std::string {
     if (args.size() != 1) return "expected a limit in milliseconds";
-    auto ms = ParseInt(args[0]);
+    auto ms = ParseScriptInt(args[0]);
     if (!ms || *ms < 0) return "\"" + args[0] + "\" is not a number of milliseconds";
     auto settled = [] {
       const Fenra::MainMenuCanvas* menu = Fenra::MainMenuCanvas::Instance();
@@ -344,32 +291,14 @@ void Application::RegisterCommands(ScriptRunner& runner) {
     if (CurrentState() != state) return "the state is " + StateName(CurrentState()) + ", not " + args[0];
     return {};
   });
-  runner.Register("focus", [this](const std::vector<std::string>& args) -> std::string {
-    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return "expected on or off";
-    host_->NotifyFocus(args[0] == "on");
-    host_->Step(1.0 / 60.0);
-    return {};
-  });
-  runner.Register("screenshot", [this](const std::vector<std::string>& args) -> std::string {
-    if (args.empty()) return "expected the file to write the PNG to";
-    if (window_ == nullptr) return "there is no window to take a screenshot of (the run is headless)";
-    std::string file = args[0];
-    for (std::size_t i = 1; i < args.size(); ++i) file += " " + args[i];
-    std::string why;
-    if (!window_->SaveScreenshot(file, why)) return "cannot write \"" + file + "\": " + why;
-    return {};
-  });
+  // run, focus and screenshot move the game's time and window.
+  RegisterHostCommands(runner, *host_, window_.get());
   // tap, tap-text, back and dump work on the scene the way a player's input would.
   RegisterUiCommands(runner, *host_);
 }
 
 int Application::RunScripted() {
   if (options_.script) {
-    std::ifstream in(*options_.script);
-    if (!in) {
-      Engine::Log::Error("cannot read the script {}", options_.script->string());
-      return 2;
-    }
     ScriptRunner runner;
     RegisterCommands(runner);
     runner.SetEndWhen([this] {
@@ -377,12 +306,7 @@ int Application::RunScripted() {
       Engine::Log::Info("the game quit; the script ends here");
       return true;
     });
-    const auto result = runner.Run(in);
-    if (!result.ok) {
-      Engine::Log::Error("script {} failed: {}", options_.script->string(), result.message);
-      return 1;
-    }
-    return 0;
+    return RunScriptFile(*options_.script, runner);
   }
   if (options_.frames > 0) {
     for (int i = 0; i < options_.frames && !host_->QuitRequested(); ++i) host_->RunFrame();
@@ -443,7 +367,7 @@ void Application::Shutdown() {
   consent_->SetFormScreen(nullptr);
   consentForm_.reset();
   host_.reset();
-  UninstallDecoders();
+  decoders_.Uninstall();
   if (prefs_ && !prefs_->Flush()) Engine::Log::Error("the saved preferences could not be written at quit");
 }
 

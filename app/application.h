@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/media_decoders.h"
 #include "app/options.h"
 #include "app/script_runner.h"
 #include "engine/event.h"
@@ -79,8 +80,6 @@ class Application {
   void InstallPlatform(const std::string& dataDir);
   void InstallAdNetworks();
   // The image and video decoders of pictures made at run time, for the windowed and headless runs.
-  void InstallDecoders();
-  void UninstallDecoders();
   void UninstallAdNetworks();
 
   Options options_;
@@ -89,8 +88,7 @@ class Application {
   std::unique_ptr<Engine::DateTimeSource> clock_;
   std::unique_ptr<Engine::ResourceStore> resources_;
   std::unique_ptr<Engine::PrefsStore> prefs_;
-  std::unique_ptr<Engine::ImageDecoder> imageDecoder_;
-  std::unique_ptr<Engine::VideoDecoder> videoDecoder_;
+  MediaDecoders decoders_;
   std::unique_ptr<Platform::Device> device_;
   std::unique_ptr<Platform::RemoteConfigService> remoteConfig_;
   std::unique_ptr<Platform::Analytics> analytics_;

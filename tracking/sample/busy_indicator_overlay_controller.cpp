@@ -1,16 +1,15 @@
 #include "tracking/sample/busy_indicator_overlay_controller.h"
 
-#include "engine/node.h"
+#include "tracking/sample/rotating_busy_indicator_controller.h"
 
 namespace FenraStudio::FenraTrackingSystem::Sample {
 
-bool BusyIndicatorOverlayController::IsVisible() const {
-  const Engine::Node* node = GetNode();
-  return node != nullptr && node->ActiveSelf();
+void BusyIndicatorOverlayController::OnEnable() {
+  if (RotatingBusyIndicatorController* indicator = _rotatingBusyIndicatorController.Get()) indicator->IsActive(true);
 }
 
-void BusyIndicatorOverlayController::IsVisible(bool visible) {
-  if (Engine::Node* node = GetNode()) node->SetActive(visible);
+void BusyIndicatorOverlayController::OnDisable() {
+  if (RotatingBusyIndicatorController* indicator = _rotatingBusyIndicatorController.Get()) indicator->IsActive(false);
 }
 
 }  // namespace FenraStudio::FenraTrackingSystem::Sample

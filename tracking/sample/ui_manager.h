@@ -5,6 +5,8 @@
 namespace FenraStudio::FenraTrackingSystem::Sample {
 
 class BusyIndicatorOverlayController;
+class InformationPopupController;
+class MainLayoutController;
 
 // The sample scene's way in to its screens, for the sample's driver and for the install tracker,
 // which shows the busy overlay while it collects rewards. The screens are found among the
@@ -14,12 +16,19 @@ class UIManager final : public SingletonBehaviour<UIManager, SingleInstanceRule:
  public:
   static UIManager* Instance() { return instance; }
 
+  Sample::MainLayoutController* MainLayoutController() const { return mainLayout_; }
+  Sample::InformationPopupController* InformationPopupController() const { return informationPopup_; }
   Sample::BusyIndicatorOverlayController* BusyIndicatorOverlayController() const { return busyIndicatorOverlay_; }
+
+  // Shows the main layout.
+  void Init();
 
  protected:
   void OnSingletonAwake() override;
 
  private:
+  Sample::MainLayoutController* mainLayout_ = nullptr;
+  Sample::InformationPopupController* informationPopup_ = nullptr;
   Sample::BusyIndicatorOverlayController* busyIndicatorOverlay_ = nullptr;
 };
 
