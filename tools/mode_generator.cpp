@@ -48,6 +48,35 @@ bool InsideRoot(const fs::path& root, const fs::path& relative) {
   return rootEnd == base.end() && targetAt != target.end();
 }
 
+// Names the mode's namespace (Fenra::GameMode::<name>) may not take: the generic frame's types and
+// the namespaces the skeleton's code names. The frame's headers in the tree add their own types.
+constexpr std::string_view kReservedNames[] = {
+    "GameMode",      "LevelFlowMode", "GameModeCanvas", "InitialCanvas", "PlayCanvas", "SuccessCanvas",
+    "FailCanvas",    "ModeFrame",     "ModeDefinition", "NodeHandle",    "Engine",     "Fenra",
+    "Enums",         "Kit",           "Prefab",         "UI",            "Classes",    "Guard",
+};
+
+// Whether a header of the generic frame (game/modes/*.h in the tree) declares a class or struct
+// of that name.
+bool FrameDeclares(const fs::path& root, std::string_view name) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(root / "game" / "modes", error)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      for (const std::string_view kind : {"class ", "struct "}) {
+        if (!line.starts_with(kind)) continue;
+        const std::string_view rest = std::string_view(line).substr(kind.size());
+        if (rest.starts_with(name) && (rest.size() == name.size() || std::isalnum(static_cast<unsigned char>(rest[name.size()])) == 0)) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ModeGenerator::Folder(std::string_view name) { return Lower(name); }
@@ -62,6 +91,10 @@ std::optional<std::string> ModeGenerator::CheckName(std::string_view name, const
   }
   if (ScriptTemplates::EnumContainsString(::Enums::GameMode::GameMode::Main, name)) {
     return "the game already has a mode " + std::string(name);
+  }
+  if (std::find(std::begin(kReservedNames), std::end(kReservedNames), name) != std::end(kReservedNames) ||
+      FrameDeclares(root, name)) {
+    return "the name " + std::string(name) + " is taken by the generic mode frame";
   }
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(root / "game" / "modes", error)) {

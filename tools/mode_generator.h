@@ -37,7 +37,8 @@ class ModeGenerator {
 
   // Why the name cannot name a new mode of the tree, or none: it must be letters and digits,
   // starting with a capital letter (as enumeration members are written), no mode of the game's
-  // enumeration may have it, and the tree must hold no mode folder of that name (in any case).
+  // enumeration may have it, nor a type of the generic mode frame (its namespace would clash), and
+  // the tree must hold no mode folder of that name (in any case).
   static std::optional<std::string> CheckName(std::string_view name, const std::filesystem::path& root);
 
   // The files of the skeleton, in the order they are written; empty (logged) when a template is

@@ -4,6 +4,9 @@
 
 #include "engine/host.h"
 #include "engine/input.h"
+#include "engine/node.h"
+#include "game/data/enums.h"
+#include "game/modes/main/level_data_group.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/temp_directory.h"
 
@@ -11,6 +14,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,30 @@ TEST_P(DeveloperPanelRunTest, TheSpeedToggleIsThereToTapOnlyInDeveloperMode) {
   const auto back = AppTests::RunScript(app_, "tap DevelopmentBuild/Panel/SpeedToggle\n");
   ASSERT_TRUE(back.ok) << back.message;
   EXPECT_DOUBLE_EQ(app_.GetHost().TimeScale(), 1.0);
+}
+
+TEST_P(DeveloperPanelRunTest, TheTypedLevelOpensInTheMainListOnlyInDeveloperMode) {
+  const Engine::Node* node = app_.GetHost().Find("Database/MainLevelDataGroup");
+  ASSERT_NE(node, nullptr);
+  auto* levels = node->GetComponent<Fenra::GameMode::Main::LevelDataGroup>();
+  ASSERT_NE(levels, nullptr);
+  const auto statuses = [levels] {
+    std::vector<Status> all;
+    for (const auto& record : levels->GetLevelDatas()) all.push_back(record->status);
+    return all;
+  };
+  const std::vector<Status> before = statuses();
+  const auto result = AppTests::RunScript(
+      app_, "tap DevelopmentBuild/Panel/LevelField\ntype 4\ntap DevelopmentBuild/Panel/SetLevelButton\nrun 100\n");
+  EXPECT_EQ(result.ok, GetParam()) << result.message;
+  if (!GetParam()) {
+    EXPECT_EQ(statuses(), before);
+    return;
+  }
+  const auto open = levels->GetFirstLevelData(Status::Open);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->levelIndex, 3);
+  EXPECT_EQ(levels->GetFirstLevelData(Status::Closed)->levelIndex, 4);
 }
 
 }  // namespace

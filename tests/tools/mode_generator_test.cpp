@@ -47,8 +47,9 @@ class ModeGeneratorTest : public ::testing::Test {
   TestSupport::TempDirectory tree_{"mode-tree"};
 };
 
-TEST_F(ModeGeneratorTest, NamesMustBeCapitalisedLettersAndDigitsAndNewToTheGameAndTheTree) {
+TEST_F(ModeGeneratorTest, NamesMustBeCapitalisedLettersAndDigitsAndNewToTheGameTheFrameAndTheTree) {
   fs::create_directories(tree_ / "game/modes/wheel");
+  std::ofstream(tree_ / "game/modes/hint_button.h") << "#pragma once\nclass HintButton : public Base {};\nclass Hint;\n";
   struct Case {
     const char* name;
     bool accepted;
@@ -57,6 +58,8 @@ TEST_F(ModeGeneratorTest, NamesMustBeCapitalisedLettersAndDigitsAndNewToTheGameA
       {"Quiz", true},   {"Quiz2", true},     {"Q", true},          {"", false},       {"quiz", false},
       {"2Quiz", false}, {"Quiz_Two", false}, {"Quiz-2", false},    {"Qu iz", false},  {"../Quiz", false},
       {"Main", false},  {"FastFame", false}, {"Wheel", false},     {"WHEEL", false},  {"Quiz/", false},
+      {"GameMode", false}, {"PlayCanvas", false}, {"HintButton", false}, {"Hint", false}, {"HintButtons", true},
+      {"Hin", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
