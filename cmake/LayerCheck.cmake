@@ -10,8 +10,10 @@ function(tallyquest_check_layer dir)
 endfunction()
 tallyquest_check_layer(engine "platform|game|app")
 tallyquest_check_layer(platform "game|app")
-tallyquest_check_layer(game "app")
-tallyquest_check_layer(tracking "app")
+tallyquest_check_layer(game "app|tools")
+tallyquest_check_layer(tracking "app|tools")
+# The development tools serve the developers: the running game never includes them.
+tallyquest_check_layer(app "tools")
 # game/ and tracking/ stand beside each other and never include one another.
 include(${CMAKE_CURRENT_LIST_DIR}/TrackingLayerCheck.cmake)
 tallyquest_check_tracking_layer(${PROJECT_SOURCE_DIR})

@@ -11,6 +11,9 @@ namespace Enums::GameMode {
 // The mode identifier (not the controller class). Keys level storage, resources and leaderboards.
 enum class GameMode { Main = 0, DailyChallenge = 1, FastFame = 2, ZazirAvEzi = 3 };
 std::string_view ToString(GameMode mode);
+// Every mode, in ascending order of value.
+inline constexpr GameMode kAllGameModes[] = {GameMode::Main, GameMode::DailyChallenge, GameMode::FastFame,
+                                             GameMode::ZazirAvEzi};
 }  // namespace Enums::GameMode
 
 enum class GameModeState { Hidden = 0, Initial = 1, Play = 2, Success = 3, Failed = 4 };
@@ -30,6 +33,14 @@ enum class ItemType {
   PerfectAnswer = 11,
 };
 std::string_view ToString(ItemType type);
+// Every item type, in ascending order of value.
+inline constexpr ItemType kAllItemTypes[] = {
+    ItemType::Coin,          ItemType::RemoveAds,        ItemType::Vip,
+    ItemType::Star,          ItemType::Hint_Remove,      ItemType::Hint_Double_Point,
+    ItemType::Hint_Double_Point_Remaining_Usage,         ItemType::Hint_Extra_Move,
+    ItemType::Ticket,        ItemType::Hint_Fifty_Fifty, ItemType::PopularityPoint,
+    ItemType::PerfectAnswer,
+};
 
 // Level status.
 enum class Status { Locked = 0, Closed = 1, Completed = 2, Open = 3 };

@@ -7,6 +7,7 @@
 #include "game/ads/custom_gdpr_prefab.h"
 #include "game/ads/fenra_gdpr_manager.h"
 #include "game/ads/my_ad_manager.h"
+#include "game/core/developer_mode.h"
 #include "game/core/game_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/notification_manager.h"
@@ -21,6 +22,8 @@
 #include "game/data/race/race_module.h"
 #include "game/menus/cross_promo/cross_promo_prefab.h"
 #include "game/menus/daily_reward/daily_reward_canvas_prefab.h"
+#include "game/menus/developer/development_build.h"
+#include "game/menus/developer/development_build_prefab.h"
 #include "game/menus/language/language_popup_prefab.h"
 #include "game/menus/main_menu/main_menu_canvas.h"
 #include "game/menus/main_menu/main_menu_prefab.h"
@@ -35,6 +38,7 @@
 #include "game/modes/fastfame/fastfame_mode_prefab.h"
 #include "game/modes/game_mode.h"
 #include "game/modes/daily/daily_mode_prefab.h"
+#include "game/modes/main/level_data_group.h"
 #include "game/modes/main/main_mode_prefab.h"
 #include "game/modes/main/play_canvas.h"
 #include "game/modes/race/race_prefab.h"
@@ -67,13 +71,13 @@ namespace {
 
 // The long-lived managers. Order matters only for Awake: the managers others read at creation come
 // first.
-Events::ButtonManager* BuildManagers(Engine::Host& host) {
+Events::ButtonManager* BuildManagers(Engine::Host& host, GameMode::Main::LevelDataGroup*& mainLevels) {
   host.CreateNode("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
   host.CreateNode("LocalizationManager")->AddComponent<LocalizationManager>();
   host.CreateNode("ResourceManager")->AddComponent<ResourceManager>();
   Engine::Node* database = host.CreateNode("Database");
   database->AddComponent<Database::Database>();
-  GameMode::Main::AddMainLevelDataGroup(database);
+  mainLevels = GameMode::Main::AddMainLevelDataGroup(database);
   GameMode::DailyChallenge::AddDailyLevelDataGroup(database);
   GameMode::ZazirAvEzi::AddWheelLevelDataGroups(database);
   GameMode::FastFame::AddFastFameLevelDataGroup(database);
@@ -170,10 +174,26 @@ void ConnectRaceButton(const MainMenuCanvas* menu, UI::Modules::RivaZezEruverezu
   };
 }
 
+// The testers' panel, only while developer mode is on; its level button reaches the Main list.
+void AddDevelopmentPanel(Engine::Node* parent, GameMode::Main::LevelDataGroup* mainLevels) {
+  if (!DeveloperMode::IsOn()) return;
+  Developer::DevelopmentBuild* panel = Developer::BuildDevelopmentPanel(parent).panel;
+  if (panel == nullptr) return;
+  const Engine::WeakRef<GameMode::Main::LevelDataGroup> levels(mainLevels);
+  panel->levelDataGroup = [levels](int index) {
+    if (GameMode::Main::LevelDataGroup* list = levels.Get()) {
+      list->ForceSetLevel(index);
+    } else {
+      Guard::Fail("DevelopmentBuild.OnClickSetLevel", "there is no Main level list");
+    }
+  };
+}
+
 }  // namespace
 
 void BuildMainScene(Engine::Host& host) {
-  Events::ButtonManager* buttons = BuildManagers(host);
+  GameMode::Main::LevelDataGroup* mainLevels = nullptr;
+  Events::ButtonManager* buttons = BuildManagers(host, mainLevels);
   BuildSplashCanvas(host);
   const MainMenuCanvas* menu = BuildMainMenu(host);
   Engine::Node* modes = host.CreateNode("GameModes");
@@ -202,6 +222,7 @@ void BuildMainScene(Engine::Host& host) {
   BuildTutorialManager(popups);
   // Built for whoever opens it; nothing in the game's own flow does.
   CrossPromo::BuildCrossPromo(host);
+  AddDevelopmentPanel(popups, mainLevels);
   ConnectServices(host.CreateNode("GameManager")->AddComponent<GameManager>(), buttons);
 }
 
