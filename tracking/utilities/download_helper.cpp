@@ -1,8 +1,7 @@
 #include "tracking/utilities/download_helper.h"
 
-#include "engine/completion_source.h"
 #include "engine/log.h"
-#include "platform/http_get.h"
+#include "platform/http_fetch_task.h"
 #include "platform/worker_thread.h"
 
 #include <chrono>
@@ -23,17 +22,13 @@ Platform::WorkerThread& DownloadWorker() {
 }  // namespace
 
 Engine::Task<std::optional<Bytes>> DownloadHelper::DownloadDataAsync(std::string url, std::size_t maxBytes) {
-  const Engine::CompletionSource<Platform::HttpGetOutcome> done;
-  DownloadWorker().Post([done, url = std::move(url), maxBytes] {
-    Platform::HttpGetRequest request;
-    request.owner = "DownloadDataAsync()";
-    request.urlText = "a data-server file";
-    request.timeout = std::chrono::seconds(30);
-    request.maxBytes = maxBytes;
-    request.abort = [] { return DownloadWorker().Stopping(); };
-    done.SetResult(Platform::HttpFetch(url, request));
-  });
-  Platform::HttpGetOutcome outcome = co_await done;
+  Platform::HttpGetRequest request;
+  request.owner = "DownloadDataAsync()";
+  request.urlText = "a data-server file";
+  request.timeout = std::chrono::seconds(30);
+  request.maxBytes = maxBytes;
+  Engine::Task<Platform::HttpGetOutcome> fetch = Platform::FetchOnWorker(&DownloadWorker(), std::move(url), request);
+  Platform::HttpGetOutcome outcome = co_await std::move(fetch);
   if (!outcome.body.has_value()) {
     Engine::Log::Error("DownloadDataAsync() --> {}", outcome.failure);
     co_return std::nullopt;

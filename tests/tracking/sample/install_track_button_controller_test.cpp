@@ -2,6 +2,7 @@
 
 #include "engine/ui/raw_image.h"
 #include "engine/video/video_player.h"
+#include "tests/support/fake_video_decoder.h"
 #include "tests/tracking/sample/sample_screens_fixture.h"
 #include "tracking/sample/main_layout_controller.h"
 
@@ -15,45 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A video of 2 x 2 frames, ten a second, for any file whose name ends in ".video".
-class OneFrameVideoDecoder final : public Engine::VideoDecoder {
- public:
-  OneFrameVideoDecoder() : previous_(Engine::VideoDecoder::SetCurrent(this)) {}
-  // A prepare still opening a file uses the decoder until it is done.
-  ~OneFrameVideoDecoder() override {
-    Engine::VideoPlayer::WaitForPrepares();
-    Engine::VideoDecoder::SetCurrent(previous_);
-  }
-  OneFrameVideoDecoder(const OneFrameVideoDecoder&) = delete;
-  OneFrameVideoDecoder& operator=(const OneFrameVideoDecoder&) = delete;
-
-  std::unique_ptr<Engine::VideoStream> Open(const fs::path& file, std::string* error) override {
-    if (file.extension() != ".video") {
-      if (error != nullptr) *error = "not a video";
-      return nullptr;
-    }
-    return std::make_unique<Stream>();
-  }
-
- private:
-  class Stream final : public Engine::VideoStream {
-   public:
-    int Width() const override { return 2; }
-    int Height() const override { return 2; }
-    std::optional<Engine::VideoFrame> NextFrame(std::string* /*error*/) override {
-      return Engine::VideoFrame{2, 2, std::vector<std::uint8_t>(16, 200), 0.1 * frames_++};
-    }
-    bool Rewind() override {
-      frames_ = 0;
-      return true;
-    }
-
-   private:
-    int frames_ = 0;
-  };
-  Engine::VideoDecoder* previous_;
-};
 
 class InstallTrackButtonControllerTest : public SampleTests::SampleScreensFixture {
  protected:
@@ -70,7 +32,8 @@ class InstallTrackButtonControllerTest : public SampleTests::SampleScreensFixtur
     return screens_.layout->InstallTrackButtonControllers().front();
   }
 
-  OneFrameVideoDecoder videos_;
+  // Files ending in ".video" open as endless 2 x 2 videos, ten frames a second.
+  TestSupport::FakeVideoDecoder videos_{".video", 0, 200};
 };
 
 TEST_F(InstallTrackButtonControllerTest, APreparedVideoPlaysIntoTheRenderTargetTheRawImageShows) {

@@ -8,6 +8,7 @@
 #include "game/ads/app_open_ad_manager.h"
 #include "game/menus/cross_promo/cross_promo_prefab.h"
 #include "tests/game/menus/cross_promo/cross_promo_fixture.h"
+#include "tests/support/fake_video_decoder.h"
 #include "tests/support/recording_external_links.h"
 
 #include <gtest/gtest.h>
@@ -23,40 +24,6 @@ using Fenra::CrossPromo::CrossPromoController;
 using Fenra::CrossPromo::CrossPromoParts;
 using Fenra::CrossPromo::CrossPromoScript;
 using FenraStudio::FenraLibs::AdsManager::Core::AppOpenAdManager;
-
-// A decoder that opens any file as a video of ten grey frames of 2 by 2 pixels, 0.1 s apart.
-class GreyDecoder final : public Engine::VideoDecoder {
- public:
-  GreyDecoder() : previous_(Engine::VideoDecoder::SetCurrent(this)) {}
-  ~GreyDecoder() override { Engine::VideoDecoder::SetCurrent(previous_); }
-  GreyDecoder(const GreyDecoder&) = delete;
-  GreyDecoder& operator=(const GreyDecoder&) = delete;
-
-  std::unique_ptr<Engine::VideoStream> Open(const std::filesystem::path&, std::string*) override {
-    return std::make_unique<Stream>();
-  }
-
- private:
-  class Stream final : public Engine::VideoStream {
-   public:
-    int Width() const override { return 2; }
-    int Height() const override { return 2; }
-    std::optional<Engine::VideoFrame> NextFrame(std::string*) override {
-      if (next_ == kFrames) return std::nullopt;
-      const double seconds = 0.1 * next_++;
-      return Engine::VideoFrame{2, 2, std::vector<std::uint8_t>(16, 0x80), seconds};
-    }
-    bool Rewind() override {
-      next_ = 0;
-      return true;
-    }
-
-   private:
-    static constexpr int kFrames = 10;
-    int next_ = 0;
-  };
-  Engine::VideoDecoder* previous_;
-};
 
 constexpr const char* kThreeApps =
     "3\nAlpha\ncom.fenra.alpha\nalpha.mp4\nBeta\ncom.fenra.beta\nbeta.mp4\nGamma\ncom.fenra.gamma\ngamma.mp4";
@@ -160,7 +127,8 @@ TEST_F(CrossPromoScriptTest, AVideoThatCannotBePreparedLeavesTheNameWithoutAPict
 }
 
 TEST_F(CrossPromoScriptTest, APreparedVideoShowsInTheRawImageAndPlays) {
-  GreyDecoder decoder;
+  // Any file opens as ten grey frames of 2 by 2 pixels, 0.1 s apart.
+  TestSupport::FakeVideoDecoder decoder("", 10, 0x80);
   files_.Put("/cross/video/beta.mp4", "beta video");
   Build(kThreeApps);
   ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(VideoDir() / "beta.mp4"); }));
